@@ -1,0 +1,66 @@
+// What Dollwick and Vornakit expect of an image library, built on QImage.
+//
+// Pictures are QImages. Layers and composites are RGBA with 8 bits per
+// channel, straight (not premultiplied) alpha: QImage::Format_RGBA8888.
+// Every failure throws PictureError, whose message names the file where
+// there is one ("Lib/face-1.png: file not found").
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include <QImage>
+#include <QPixmap>
+
+namespace picture {
+
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Rgba {
+    std::uint8_t red, green, blue, alpha;
+};
+
+enum class Filter { bicubic, lanczos };
+
+// Decodes a picture file in the form its file holds (palette, grey, RGB or
+// RGBA). Missing, unreadable, undecodable or absurdly large files throw.
+QImage load(const std::string& path);
+
+// The picture as Format_RGBA8888, colours unchanged; without an alpha
+// channel it becomes fully opaque.
+QImage to_rgba(const QImage& picture);
+
+// A new Format_RGBA8888 picture with every pixel set to `colour`.
+QImage new_rgba(int width, int height, Rgba colour);
+
+// Copies `layer` onto `base` with its top-left corner at (x, y), all four
+// channels replaced, only where the two overlap. Both are Format_RGBA8888.
+void paste(QImage& base, const QImage& layer, int x, int y);
+
+// Blends `layer` onto `base` at (x, y) with the layer's own alpha m as the
+// mask: every channel, alpha included, becomes the integer nearest to
+// (base * (255 - m) + layer * m) / 255, only where the two overlap. `base`
+// keeps its own format; a layer without an alpha channel throws.
+void paste_masked(QImage& base, const QImage& layer, int x, int y);
+
+// Scales to exactly width x height. Colour is weighted by alpha; palette and
+// one-bit pictures scale by nearest neighbour. The same size gives an exact
+// copy; a width or height below 1 throws.
+QImage resize(const QImage& picture, int width, int height, Filter filter);
+
+// Writes an RGBA PNG, replacing the file atomically: a write that fails
+// half-way leaves the old file in place.
+void save_png(const QImage& picture, const std::string& path);
+
+// Writes an ICO holding the usual icon sizes, 16 to 256 pixels, made from
+// `picture`.
+void save_ico(const QImage& picture, const std::string& path);
+
+// The picture in the form the GUI draws, with its alpha.
+QPixmap displayable(const QImage& picture);
+
+}  // namespace picture
