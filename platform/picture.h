@@ -33,6 +33,9 @@ QImage load(const std::string& path);
 // The picture as Format_RGBA8888, colours unchanged; without an alpha
 // channel it becomes fully opaque.
 QImage to_rgba(const QImage& picture);
+// The same, converting in place where Qt can: to_rgba(load(path)) then
+// needs no second picture.
+QImage to_rgba(QImage&& picture);
 
 // A new Format_RGBA8888 picture with every pixel set to `colour`.
 QImage new_rgba(int width, int height, Rgba colour);
@@ -44,12 +47,16 @@ void paste(QImage& base, const QImage& layer, int x, int y);
 // Blends `layer` onto `base` at (x, y) with the layer's own alpha m as the
 // mask: every channel, alpha included, becomes the integer nearest to
 // (base * (255 - m) + layer * m) / 255, only where the two overlap. `base`
-// keeps its own format; a layer without an alpha channel throws.
+// keeps its own format; a layer without an alpha channel throws. RGBA8888,
+// RGBX8888, ARGB32 and RGB32 bases are mixed in place (the last two kinds
+// mix colour only); other bases (palette, grey, premultiplied...) are first
+// converted to Format_RGBA8888 if they have alpha, Format_RGB32 if not.
 void paste_masked(QImage& base, const QImage& layer, int x, int y);
 
 // Scales to exactly width x height. Colour is weighted by alpha; palette and
 // one-bit pictures scale by nearest neighbour. The same size gives an exact
-// copy; a width or height below 1 throws.
+// copy; a width or height below 1 throws. Pictures with alpha come back as
+// Format_RGBA8888, opaque ones in their own format.
 QImage resize(const QImage& picture, int width, int height, Filter filter);
 
 // Writes an RGBA PNG, replacing the file atomically: a write that fails

@@ -1,0 +1,170 @@
+// The picture layer's costs at the size of the character art: zooming the
+// composite, scaling the menu thumbnails, and composing from layer files.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "platform/picture.h"
+
+namespace {
+
+// Medians as asked for, and the fastest run, which shows the cost when other
+// work on the machine does not get in the way.
+void repeated(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15)->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
+}
+
+constexpr int art_width = 240;
+constexpr int art_height = 340;
+
+// A figure-like picture: a soft-edged ellipse with colour gradients on a
+// transparent background, so that every alpha from 0 to 255 occurs.
+QImage synthetic_figure(int width, int height, int variant = 0)
+{
+    QImage figure(width, height, QImage::Format_RGBA8888);
+    const double cx = width / 2.0, cy = height / 2.0;
+    const double rx = width * (0.30 + 0.01 * variant), ry = height * 0.42;
+    for (int y = 0; y < height; ++y) {
+        uchar* row = figure.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const double d = std::hypot((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry);
+            const double coverage = std::clamp((1.0 - d) * 20.0, 0.0, 1.0);
+            row[4 * x] = uchar(255 * x / width);
+            row[4 * x + 1] = uchar((37 * variant + 255 * y / height) % 256);
+            row[4 * x + 2] = uchar(((x / 7 + y / 5) % 2) ? 200 : 40);
+            row[4 * x + 3] = uchar(std::lround(255 * coverage));
+        }
+    }
+    return figure;
+}
+
+// One layer of a cartoon figure as the art has them: a flat-coloured part
+// with a dark outline, somewhere on a transparent sheet of the full size.
+QImage synthetic_layer(int index)
+{
+    struct Part { double cx, cy, rx, ry; QRgb fill; };
+    static const Part parts[] = {
+        {0.50, 0.18, 0.30, 0.16, qRgb(120, 70, 30)},    // hair
+        {0.50, 0.22, 0.22, 0.12, qRgb(250, 210, 180)},  // face
+        {0.50, 0.55, 0.28, 0.42, qRgb(240, 200, 170)},  // body
+        {0.50, 0.50, 0.30, 0.16, qRgb(200, 40, 60)},    // shirt
+        {0.50, 0.50, 0.08, 0.05, qRgb(230, 230, 40)},   // logo
+        {0.50, 0.68, 0.26, 0.10, qRgb(40, 60, 200)},    // shorts
+    };
+    const Part& part = parts[index % 6];
+    QImage layer(art_width, art_height, QImage::Format_RGBA8888);
+    for (int y = 0; y < art_height; ++y)
+        for (int x = 0; x < art_width; ++x) {
+            const double d = std::hypot((x + 0.5) / art_width - part.cx, ((y + 0.5) / art_height - part.cy) * part.rx / part.ry) / part.rx;
+            const int alpha = int(std::lround(255 * std::clamp((1.0 - d) * 40.0, 0.0, 1.0)));
+            const QRgb colour = d > 0.93 ? qRgb(20, 20, 20) : part.fill;
+            layer.setPixel(x, y, qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
+        }
+    return layer;
+}
+
+void run_bicubic_zoom(benchmark::State& state)
+{
+    const double factor = state.range(0) / 1000.0;
+    const QImage composite = synthetic_figure(art_width, art_height);
+    const int width = int(art_width * factor), height = int(art_height * factor);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::resize(composite, width, height, picture::Filter::bicubic));
+    state.SetLabel(std::to_string(width) + " x " + std::to_string(height));
+}
+BENCHMARK(run_bicubic_zoom)->Name("bicubic_zoom/factor_x1000")->Arg(4000)->Arg(125)->Arg(2000)->Arg(500)->Apply(repeated);
+
+void run_lanczos_zoom(benchmark::State& state)
+{
+    const QImage composite = synthetic_figure(art_width, art_height);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::resize(composite, art_width * 4, art_height * 4, picture::Filter::lanczos));
+}
+BENCHMARK(run_lanczos_zoom)->Name("lanczos_zoom/factor_x1000:4000")->Apply(repeated);
+
+void run_menu_thumbnails(benchmark::State& state)
+{
+    std::vector<QImage> thumbnails;
+    for (int i = 0; i < 14; ++i)
+        thumbnails.push_back(synthetic_figure(art_width, art_height, i));
+    for (auto _ : state)
+        for (const QImage& thumbnail : thumbnails)
+            benchmark::DoNotOptimize(picture::resize(thumbnail, 75, 56, picture::Filter::lanczos));
+}
+BENCHMARK(run_menu_thumbnails)->Name("lanczos_14_thumbnails_to_75x56")->Apply(repeated);
+
+// What one composition does: decode six layer files, copy the first onto an
+// opaque base and blend the other five with their own alpha.
+void run_composition(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i) {
+        files.push_back(folder.filePath(QString("layer-%1.png").arg(i)).toStdString());
+        picture::save_png(synthetic_layer(i), files.back());
+    }
+    for (auto _ : state) {
+        QImage base = picture::new_rgba(art_width, art_height, {0, 0, 0, 255});
+        picture::paste(base, picture::to_rgba(picture::load(files[0])), 0, 0);
+        for (int i = 1; i < 6; ++i)
+            picture::paste_masked(base, picture::to_rgba(picture::load(files[i])), 0, 0);
+        benchmark::DoNotOptimize(base);
+    }
+}
+BENCHMARK(run_composition)->Name("decode_6_layers_and_paste")->Apply(repeated);
+
+void run_masked_pastes(benchmark::State& state)
+{
+    std::vector<QImage> layers;
+    for (int i = 1; i < 6; ++i)
+        layers.push_back(synthetic_layer(i));
+    for (auto _ : state) {
+        QImage base = picture::new_rgba(art_width, art_height, {0, 0, 0, 255});
+        for (const QImage& layer : layers)
+            picture::paste_masked(base, layer, 0, 0);
+        benchmark::DoNotOptimize(base);
+    }
+}
+BENCHMARK(run_masked_pastes)->Name("5_masked_pastes_only")->Apply(repeated);
+
+// Twice the zoom of pictures with 1, 4 and 16 times the art's pixels: the
+// time should grow by the same ratios.
+void run_scaling_series(benchmark::State& state)
+{
+    const int side_factor = int(state.range(0));
+    const QImage source = synthetic_figure(art_width * side_factor, art_height * side_factor);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::resize(source, source.width() * 2, source.height() * 2, picture::Filter::bicubic));
+    state.SetComplexityN(static_cast<benchmark::IterationCount>(source.width()) * source.height());
+}
+BENCHMARK(run_scaling_series)->Name("bicubic_2x_series/side_multiple")->Arg(1)->Arg(2)->Arg(4)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+
+void run_displayable(benchmark::State& state)
+{
+    const QImage zoomed = picture::resize(synthetic_figure(art_width, art_height), art_width * 4, art_height * 4,
+                                          picture::Filter::bicubic);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture::displayable(zoomed));
+}
+BENCHMARK(run_displayable)->Name("displayable_of_4x_zoom")->Apply(repeated);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Our own ICO writer. Qt's stores a single image and gets the header wrong
+// for pictures above 256 pixels; desktops want one sharp image per size.
+#pragma once
+
+#include <vector>
+
+#include <QByteArray>
+#include <QImage>
+
+namespace picture::detail {
+
+// The sides of the images an icon file holds.
+inline constexpr int icon_sides[] = {16, 24, 32, 48, 64, 128, 256};
+
+// `picture` fitted into a transparent square of `side` pixels, centred and
+// keeping its proportions.
+QImage icon_image(const QImage& picture, int side);
+
+// An ICO file holding the given square pictures, 1 to 256 pixels a side, each
+// as a 32-bit image with its alpha.
+QByteArray ico_file(const std::vector<QImage>& icons);
+
+}  // namespace picture::detail

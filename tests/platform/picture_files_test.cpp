@@ -1,0 +1,158 @@
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+#include "platform/picture.h"
+#include "tests/platform/pixels.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+using picture::Rgba;
+using picture_test::pixel_at;
+using picture_test::rgba_picture;
+
+class PictureFiles : public testing::Test {
+protected:
+    void SetUp() override { scratch.enter(); }
+    test_support::ScratchDirectory scratch;
+};
+
+std::string message_of_load(const std::string& path)
+{
+    try {
+        picture::load(path);
+    } catch (const picture::PictureError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+std::uint32_t crc32(const std::string& bytes)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string big_endian(std::uint32_t value)
+{
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+std::string png_chunk(const std::string& type, const std::string& data)
+{
+    return big_endian(std::uint32_t(data.size())) + type + data + big_endian(crc32(type + data));
+}
+
+// A well-formed PNG header claiming 100000 x 100000 RGBA pixels (40 GB).
+std::string enormous_png()
+{
+    const std::string header = big_endian(100000) + big_endian(100000) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + png_chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
+        + png_chunk("IEND", "");
+}
+
+TEST_F(PictureFiles, LoadErrorsNameThePathAndTheReason)
+{
+    scratch.write_file("Lib/garbage.png", "this is not a picture");
+    scratch.write_file("Lib/enormous.png", enormous_png());
+    EXPECT_EQ(message_of_load("Lib/face-1.png"), "Lib/face-1.png: file not found");
+    EXPECT_EQ(message_of_load("Lib"), "Lib: file not found");
+    EXPECT_TRUE(message_of_load("Lib/garbage.png").starts_with("Lib/garbage.png: cannot decode: ")) << message_of_load("Lib/garbage.png");
+    EXPECT_TRUE(message_of_load("Lib/enormous.png").starts_with("Lib/enormous.png: cannot decode: ")) << message_of_load("Lib/enormous.png");
+}
+
+// Files decode in their own form; to_rgba keeps their colours and makes
+// those without alpha opaque.
+TEST_F(PictureFiles, LoadKeepsTheFilesFormAndToRgbaItsColours)
+{
+    const QImage colours = rgba_picture(2, 1, {{200, 10, 30, 255}, {0, 90, 250, 255}});
+    const struct {
+        const char* file;
+        QImage stored;
+        bool has_alpha;
+        bool grey;
+    } cases[] = {
+        {"palette.png", picture_test::palette_picture({qRgb(200, 10, 30), qRgb(0, 90, 250)}), false, false},
+        {"grey.png", colours.convertToFormat(QImage::Format_Grayscale8), false, true},
+        {"rgb.png", colours.convertToFormat(QImage::Format_RGB888), false, false},
+        {"rgba.png", rgba_picture(2, 1, {{200, 10, 30, 128}, {0, 90, 250, 0}}), true, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.stored.save(c.file));
+        const QImage loaded = picture::load(c.file);
+        EXPECT_EQ(loaded.hasAlphaChannel(), c.has_alpha) << c.file;
+        EXPECT_EQ(loaded.isGrayscale() && loaded.format() != QImage::Format_Indexed8, c.grey) << c.file;
+        const QImage rgba = picture::to_rgba(loaded);
+        ASSERT_EQ(rgba.format(), QImage::Format_RGBA8888);
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(pixel_at(rgba, x, 0), pixel_at(c.stored, x, 0)) << c.file << " at " << x;
+    }
+    EXPECT_EQ(picture::load("palette.png").format(), QImage::Format_Indexed8);
+}
+
+TEST_F(PictureFiles, SavedPngReadsBackAsTheSameRgba)
+{
+    const QImage picture = rgba_picture(3, 1, {{200, 10, 30, 128}, {0, 90, 250, 0}, {1, 2, 3, 255}});
+    picture::save_png(picture::new_rgba(1, 1, {0, 0, 0, 255}), "character.png");
+    picture::save_png(picture, "character.png");  // replaces the first
+    const QImage loaded = picture::load("character.png");
+    EXPECT_TRUE(loaded.hasAlphaChannel());
+    EXPECT_EQ(picture::to_rgba(loaded), picture);
+}
+
+TEST_F(PictureFiles, SavingIntoAMissingFolderNamesThePath)
+{
+    try {
+        picture::save_png(picture::new_rgba(1, 1, {0, 0, 0, 255}), "Temp/character.png");
+        FAIL() << "no error";
+    } catch (const picture::PictureError& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with("Temp/character.png: cannot write")) << error.what();
+    }
+}
+
+TEST_F(PictureFiles, IcoHoldsEveryIconSizeThatQtReadsBack)
+{
+    // A wide picture, so the icons are letterboxed: opaque middle, clear top.
+    picture::save_ico(picture::new_rgba(40, 20, {20, 120, 240, 255}), "icon.ico");
+    QImageReader reader("icon.ico");
+    ASSERT_EQ(reader.imageCount(), 7);
+    const int sides[] = {16, 24, 32, 48, 64, 128, 256};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage icon = reader.read();
+        ASSERT_EQ(icon.size(), QSize(sides[i], sides[i])) << reader.errorString().toStdString();
+        EXPECT_EQ(pixel_at(icon, sides[i] / 2, sides[i] / 2), (Rgba{20, 120, 240, 255})) << sides[i];
+        EXPECT_EQ(pixel_at(icon, sides[i] / 2, 0).alpha, 0) << sides[i];
+    }
+}
+
+TEST(Pictures, NewRgbaIsFilledAndNotBelowOnePixel)
+{
+    const QImage filled = picture::new_rgba(3, 2, {1, 2, 3, 4});
+    EXPECT_EQ(filled.format(), QImage::Format_RGBA8888);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(pixel_at(filled, x, y), (Rgba{1, 2, 3, 4}));
+    EXPECT_THROW(picture::new_rgba(0, 2, {}), picture::PictureError);
+}
+
+TEST(Pictures, DisplayableKeepsSizeAndAlpha)
+{
+    const QPixmap shown = picture::displayable(rgba_picture(2, 1, {{0, 0, 255, 255}, {255, 0, 0, 0}}));
+    EXPECT_EQ(shown.size(), QSize(2, 1));
+    EXPECT_TRUE(shown.hasAlphaChannel());
+    const QImage back = shown.toImage();
+    EXPECT_EQ(pixel_at(back, 0, 0), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(pixel_at(back, 1, 0).alpha, 0);
+}
+
+}  // namespace

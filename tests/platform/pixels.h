@@ -1,0 +1,58 @@
+// Tiny pictures and pixel comparisons for the picture tests.
+#pragma once
+
+#include <initializer_list>
+#include <ostream>
+
+#include <QImage>
+
+#include "platform/picture.h"
+
+namespace picture {
+
+inline bool operator==(const Rgba& a, const Rgba& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
+
+inline void PrintTo(const Rgba& c, std::ostream* out)
+{
+    *out << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ", " << int(c.alpha) << ")";
+}
+
+}  // namespace picture
+
+namespace picture_test {
+
+using picture::Rgba;
+
+// The straight-alpha colour of a pixel in any format.
+inline Rgba pixel_at(const QImage& image, int x, int y)
+{
+    const QRgb p = image.pixel(x, y);
+    return {std::uint8_t(qRed(p)), std::uint8_t(qGreen(p)), std::uint8_t(qBlue(p)), std::uint8_t(qAlpha(p))};
+}
+
+// A width x height RGBA8888 picture from its pixels, row by row.
+inline QImage rgba_picture(int width, int height, std::initializer_list<Rgba> pixels)
+{
+    Q_ASSERT(pixels.size() == std::size_t(width) * height);
+    QImage image(width, height, QImage::Format_RGBA8888);
+    auto it = pixels.begin();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, ++it)
+            image.setPixel(x, y, qRgba(it->red, it->green, it->blue, it->alpha));
+    return image;
+}
+
+// A one-row palette picture whose pixel i shows colour table entry i.
+inline QImage palette_picture(const QList<QRgb>& colours)
+{
+    QImage image(int(colours.size()), 1, QImage::Format_Indexed8);
+    image.setColorTable(colours);
+    for (int i = 0; i < colours.size(); ++i)
+        image.setPixel(i, 0, uint(i));
+    return image;
+}
+
+}  // namespace picture_test
