@@ -4,4 +4,5 @@
 
 #include "Vornakit/vornaconsts/operating_system.h"
 #include "Vornakit/vornaconsts/path.h"
+#include "Vornakit/vornaconsts/random_number.h"
 #include "Vornakit/vornaconsts/vorna_constant_type.h"
