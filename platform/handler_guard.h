@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -24,11 +25,19 @@ void run_guarded(Handler&& handler) noexcept
     }
 }
 
-// A handler for Qt's connect(): whatever the signal carries is ignored.
+// A handler for Qt's connect(), run through run_guarded. It receives what
+// the signal carries when it takes those arguments, and nothing otherwise.
 template <class Handler>
 auto guarded(Handler handler)
 {
-    return [handler = std::move(handler)]() mutable { run_guarded(handler); };
+    return [handler = std::move(handler)](auto&&... arguments) mutable {
+        run_guarded([&] {
+            if constexpr (std::is_invocable_v<Handler&, decltype(arguments)...>)
+                handler(std::forward<decltype(arguments)>(arguments)...);
+            else
+                handler();
+        });
+    };
 }
 
 }  // namespace platform

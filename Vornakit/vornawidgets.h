@@ -1,0 +1,6 @@
+// Vornakit's widgets unit: a horizontal scroll strip and a vertical scroll
+// pane, each a canvas with an inner frame `child` for the caller's widgets.
+#pragma once
+
+#include "Vornakit/vornawidgets/scrollbarframe.h"
+#include "Vornakit/vornawidgets/vertical_scrollbarframe.h"

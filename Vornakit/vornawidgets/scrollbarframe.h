@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFrame>
+
+class QScrollBar;
+
+namespace platform {
+class Canvas;
+}
+
+namespace vornawidgets {
+
+// A horizontal scroll strip: as tall as its content at the last update, with
+// a horizontal scrollbar for content wider than the strip. Building one
+// writes the platform name to standard output.
+class Scrollbarframe : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit Scrollbarframe(QWidget* parent);
+
+    // Fits the scroll region to the content and the strip's height to the
+    // content's laid-out height; whatever it is given is ignored. Runs on
+    // every resize of the canvas and once when the event loop is first idle.
+    template <class... Ignored>
+    void update_size(const Ignored&...)
+    {
+        fit_to_content();
+    }
+
+    platform::Canvas* canvas;
+    QFrame* child;
+    QScrollBar* xscr;
+
+private:
+    void fit_to_content();
+};
+
+}  // namespace vornawidgets

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFrame>
+#include <QSize>
+
+class QScrollBar;
+
+namespace platform {
+class Canvas;
+}
+
+namespace vornawidgets {
+
+// A vertical scroll pane: its content is stretched to the width of the
+// pane's canvas less 4 pixels and scrolls vertically. The scroll region is
+// refreshed only when the canvas is resized.
+class VerticalScrollbarframe : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit VerticalScrollbarframe(QWidget* parent);
+
+    // On every resize of the canvas, with its new size.
+    void config(QSize event);
+
+    platform::Canvas* canvas;
+    QScrollBar* scr;
+    QFrame* child;
+    int canvas_frame;
+};
+
+}  // namespace vornawidgets

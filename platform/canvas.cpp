@@ -1,0 +1,245 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace platform {
+namespace {
+
+// A half-pixel centre lands on the pixel to its lower right, so a picture of
+// even size on a canvas of odd size is drawn pixel for pixel, never resampled.
+QPoint device_point(QPointF point)
+{
+    return QPoint(static_cast<int>(std::floor(point.x() + 0.5)), static_cast<int>(std::floor(point.y() + 0.5)));
+}
+
+}  // namespace
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent), requested_size_(200, 100)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Canvas::set_background(const QColor& colour)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
+    update();
+}
+
+void Canvas::set_requested_size(QSize size)
+{
+    requested_size_ = size;
+    updateGeometry();
+}
+
+void Canvas::set_requested_height(int height)
+{
+    set_requested_size(QSize(requested_size_.width(), height));
+}
+
+QSize Canvas::sizeHint() const
+{
+    return requested_size_;
+}
+
+// A canvas can be squeezed to nothing; what does not fit is cut off.
+QSize Canvas::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
+
+Canvas::ItemId Canvas::create_image(QPointF centre, const QPixmap& picture)
+{
+    items_.push_back(Item{next_id_, centre, picture, nullptr, Anchor::center, std::nullopt});
+    update();
+    return next_id_++;
+}
+
+Canvas::ItemId Canvas::create_window(QPointF point, QWidget* widget, Anchor anchor)
+{
+    widget->setParent(this);
+    widget->installEventFilter(this);
+    items_.push_back(Item{next_id_, point, QPixmap(), widget, anchor, std::nullopt});
+    place_windows();
+    widget->show();
+    return next_id_++;
+}
+
+void Canvas::set_window_width(ItemId id, int width)
+{
+    for (Item& item : items_)
+        if (item.id == id)
+            item.width = width;
+    place_windows();
+}
+
+void Canvas::delete_all()
+{
+    for (Item& item : items_)
+        if (item.widget)
+            item.widget->hide();
+    items_.clear();
+    update();
+}
+
+QRect Canvas::item_rect(const Item& item) const
+{
+    QSize size = item.picture.size();
+    if (item.widget) {
+        const QSize requested = item.widget->sizeHint().expandedTo(item.widget->minimumSizeHint());
+        // A width of zero or less cannot be shown; the widget keeps its own.
+        const int width = item.width && *item.width > 0 ? *item.width : requested.width();
+        size = QSize(width, requested.height());
+    }
+    const QPoint anchor_point = device_point(item.position);
+    if (item.anchor == Anchor::north_west)
+        return QRect(anchor_point, size);
+    return QRect(anchor_point - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+std::optional<QRect> Canvas::bbox() const
+{
+    std::optional<QRect> box;
+    for (const Item& item : items_)
+        box = box ? box->united(item_rect(item)) : item_rect(item);
+    return box;
+}
+
+void Canvas::set_scroll_region(QRect region)
+{
+    scroll_region_ = region;
+    clamp_view();
+    place_windows();
+    update_scrollbars();
+    update();
+}
+
+QPoint Canvas::view_origin() const
+{
+    if (scroll_region_.isNull())
+        return QPoint(0, 0);
+    return scroll_region_.topLeft() + view_offset_;
+}
+
+int Canvas::view_extent(Qt::Orientation axis) const
+{
+    return axis == Qt::Horizontal ? width() : height();
+}
+
+int Canvas::region_extent(Qt::Orientation axis) const
+{
+    return axis == Qt::Horizontal ? scroll_region_.width() : scroll_region_.height();
+}
+
+// The view stays inside the scroll region; a region smaller than the canvas
+// is shown from its start.
+void Canvas::clamp_view()
+{
+    const int max_x = std::max(0, region_extent(Qt::Horizontal) - view_extent(Qt::Horizontal));
+    const int max_y = std::max(0, region_extent(Qt::Vertical) - view_extent(Qt::Vertical));
+    view_offset_ = QPoint(std::clamp(view_offset_.x(), 0, max_x), std::clamp(view_offset_.y(), 0, max_y));
+}
+
+void Canvas::scroll_to(Qt::Orientation axis, int offset)
+{
+    if (axis == Qt::Horizontal)
+        view_offset_.setX(offset);
+    else
+        view_offset_.setY(offset);
+    clamp_view();
+    place_windows();
+    update_scrollbars();
+    update();
+}
+
+void Canvas::attach_scrollbar(QScrollBar* scrollbar)
+{
+    const Qt::Orientation axis = scrollbar->orientation();
+    (axis == Qt::Horizontal ? horizontal_scrollbar_ : vertical_scrollbar_) = scrollbar;
+    connect(scrollbar, &QScrollBar::valueChanged, this, [this, axis](int value) { scroll_to(axis, value); });
+    update_scrollbars();
+}
+
+void Canvas::update_scrollbars()
+{
+    for (QScrollBar* scrollbar : {horizontal_scrollbar_.data(), vertical_scrollbar_.data()}) {
+        if (!scrollbar)
+            continue;
+        const Qt::Orientation axis = scrollbar->orientation();
+        const QSignalBlocker quiet(scrollbar);
+        scrollbar->setRange(0, std::max(0, region_extent(axis) - view_extent(axis)));
+        scrollbar->setPageStep(std::max(1, view_extent(axis)));
+        scrollbar->setSingleStep(20);
+        scrollbar->setValue(axis == Qt::Horizontal ? view_offset_.x() : view_offset_.y());
+    }
+}
+
+void Canvas::place_windows()
+{
+    const QPoint origin = view_origin();
+    for (const Item& item : items_)
+        if (item.widget)
+            item.widget->setGeometry(item_rect(item).translated(-origin));
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const QPoint origin = view_origin();
+    for (const Item& item : items_)
+        if (!item.widget && !item.picture.isNull())
+            painter.drawPixmap(item_rect(item).topLeft() - origin, item.picture);
+}
+
+void Canvas::resizeEvent(QResizeEvent* event)
+{
+    clamp_view();
+    place_windows();
+    update_scrollbars();
+    emit resized(event->size().width(), event->size().height());
+}
+
+// A canvas whose wheel notches nobody asked for scrolls with the wheel along
+// an attached scrollbar, and otherwise passes the wheel on to its parents.
+void Canvas::wheelEvent(QWheelEvent* event)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&Canvas::wheel_turned))) {
+        event->accept();
+        if (const int delta = wheel_notches_.notch_delta(*event))
+            emit wheel_turned(delta);
+        return;
+    }
+    const QPoint delta = event->angleDelta();
+    QScrollBar* scrollbar = std::abs(delta.x()) > std::abs(delta.y()) ? horizontal_scrollbar_ : vertical_scrollbar_;
+    if (scrollbar && scrollbar->maximum() > 0)
+        QCoreApplication::sendEvent(scrollbar, event);
+    else
+        event->ignore();
+}
+
+// An embedded widget follows its own requested size, as its content grows.
+bool Canvas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        for (const Item& item : items_)
+            if (item.widget == watched) {
+                place_windows();
+                break;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// A popup menu whose entries show a picture above their label, as Qt's own
+// menus cannot. There is no tear-off entry.
+#pragma once
+
+#include <functional>
+
+#include <QMenu>
+#include <QPixmap>
+
+namespace platform {
+
+class PictureMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    explicit PictureMenu(QWidget* parent);
+
+    // Adds an entry; choosing it closes the menu and runs `command` through
+    // the handler guard.
+    QAction* add_entry(const QString& label, const QPixmap& picture, std::function<void()> command);
+
+    // Opens the menu with its top-left corner on `global_position`.
+    void post(QPoint global_position);
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include <QIcon>
+
+namespace platform {
+
+// Every size that an icon file holds, as one window icon. A file that holds
+// no readable picture throws picture::PictureError.
+QIcon load_window_icon(const std::string& path);
+
+}  // namespace platform
