@@ -1,0 +1,186 @@
+#include "app/editor.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "Vornakit/vornawidgets.h"
+#include "app/character_composer.h"
+#include "platform/canvas.h"
+#include "platform/handler_guard.h"
+#include "platform/picture.h"
+#include "platform/window_icon.h"
+
+namespace dollwick {
+namespace {
+
+constexpr const char* icon_source = "icon.png";
+constexpr const char* window_icon_file = "Temp/icon.ico";
+constexpr const char* saved_character_file = "Temp/character.png";
+constexpr int initial_width = 850;
+constexpr int initial_height = 400;
+// Room around the figure at zoom 1 in the initial split of the panes.
+constexpr int preview_margin = 24;
+
+}  // namespace
+
+// Start-up runs in this order, the picker's steps among the editor's.
+Editor::Editor()
+    : picker_({[this](const std::string& key, const std::string& value) { change_chartraits(key, value); },
+               [this] { clear_shortsandshirts(); }})
+{
+    write_window_icon();
+    create_main_window();
+    character_traits_ = default_character_traits();
+    create_panes();
+    create_left_pane();
+    panes_->addWidget(picker_.create_pane(root_.get()));
+    picker_.load_thumbnails();
+    create_preview_canvas();
+    create_save_button();
+    picker_.build_sections();
+    render_character();
+    bind_preview_resize();
+    picker_.bind_colour_buttons();
+    split_panes_for_the_figure();
+}
+
+Editor::~Editor() = default;
+
+// The icon file is written before any window exists, at every start.
+void Editor::write_window_icon()
+{
+    picture::save_ico(picture::load(icon_source), window_icon_file);
+}
+
+void Editor::create_main_window()
+{
+    root_ = std::make_unique<QWidget>();
+    root_->resize(initial_width, initial_height);
+    root_->setWindowTitle("Dollwick");
+    root_->setWindowIcon(platform::load_window_icon(window_icon_file));
+}
+
+void Editor::create_panes()
+{
+    auto* layout = new QHBoxLayout(root_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    panes_ = new QSplitter(Qt::Horizontal);
+    panes_->setChildrenCollapsible(false);
+    layout->addWidget(panes_);
+}
+
+void Editor::create_left_pane()
+{
+    left_ = new QFrame;
+    auto* layout = new QVBoxLayout(left_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    panes_->addWidget(left_);
+}
+
+void Editor::create_preview_canvas()
+{
+    c_ = new platform::Canvas;
+    c_->set_background(QColor(0, 0, 255));
+    c_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    static_cast<QVBoxLayout*>(left_->layout())->addWidget(c_, 1);
+    QObject::connect(c_, &platform::Canvas::wheel_turned, root_.get(),
+                     platform::guarded([this](int delta) { canvas_eventzoom(delta); }));
+}
+
+void Editor::create_save_button()
+{
+    save_button_ = new QPushButton("Save");
+    left_->layout()->addWidget(save_button_);
+    QObject::connect(save_button_, &QPushButton::clicked, root_.get(), platform::guarded([this] { save_char(); }));
+}
+
+// Made after the first composition, which is placed on a FakeEvent; the first
+// layout of the window then places the picture at the canvas centre.
+void Editor::bind_preview_resize()
+{
+    QObject::connect(c_, &platform::Canvas::resized, root_.get(), platform::guarded([this](int width, int height) {
+                         character_reposition(CanvasSize{width, height});
+                     }));
+}
+
+// Left to itself the splitter would squeeze the preview to its minimum; it
+// gets room for the whole figure at zoom 1, the picker the rest.
+void Editor::split_panes_for_the_figure()
+{
+    const int preview_width = orig_image_.width() + 2 * preview_margin;
+    panes_->setSizes({preview_width, std::max(1, initial_width - preview_width)});
+}
+
+void Editor::character_reposition(std::optional<CanvasSize> event)
+{
+    const CanvasSize size = event.value_or(FakeEvent{});
+    c_->delete_all();
+    c_->create_image(QPointF(size.width / 2.0, size.height / 2.0), view_);
+    last_event_ = size;
+}
+
+// Every zoom scales the unscaled composite afresh, so zooming never blurs.
+void Editor::zoom(double factor)
+{
+    const int width = static_cast<int>(orig_image_.width() * factor);
+    const int height = static_cast<int>(orig_image_.height() * factor);
+    if (width == orig_image_.width() && height == orig_image_.height())
+        pil_image_ = orig_image_;
+    else if (width >= 1 && height >= 1)
+        pil_image_ = picture::resize(orig_image_, width, height, picture::Filter::bicubic);
+    view_ = picture::displayable(pil_image_);
+    character_reposition(last_event_);
+}
+
+// Steps are a quarter above 0.75 and an eighth at or below it; every factor
+// reached is a multiple of 1/8, exact in floating point, so the comparisons
+// are exact. There is an upper limit of 4 and no lower one.
+void Editor::canvas_eventzoom(int delta)
+{
+    if (delta == 0)
+        return;
+    const double speed_factor = zoom_factor_ > 0.75 ? 0.25 : 0.125;
+    const double step = delta > 0 ? speed_factor : -speed_factor;
+    zoom_factor_ += step;
+    if (zoom_factor_ > 4) {
+        zoom_factor_ -= step;
+        return;
+    }
+    zoom(zoom_factor_);
+}
+
+void Editor::save_char() const
+{
+    picture::save_png(orig_image_, saved_character_file);
+}
+
+// The value stays stored when its composition fails.
+void Editor::change_chartraits(const std::string& key, const std::string& value)
+{
+    character_traits_[key] = value;
+    render_character();
+}
+
+void Editor::clear_shortsandshirts()
+{
+    change_chartraits("shirt", "none");
+    change_chartraits("shorts", "none");
+}
+
+// The new composite is stored unscaled in pil_image too, so a zoom factor at
+// which scaling fails shows it at its natural size.
+void Editor::render_character()
+{
+    const QImage base = compose_character(character_traits_);
+    pil_image_ = base;
+    orig_image_ = base;
+    if (composed_)
+        composed_(base);
+    zoom(zoom_factor_);
+}
+
+}  // namespace dollwick

@@ -1,0 +1,12 @@
+// Dollwick, a character maker. It takes no arguments and reads its pictures
+// from the working directory.
+#include <QApplication>
+
+#include "app/run_dollwick.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Dollwick");
+    return dollwick::run_dollwick();
+}

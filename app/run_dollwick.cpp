@@ -1,0 +1,48 @@
+#include "app/run_dollwick.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "Vornakit/vornaconsts.h"
+#include "app/editor.h"
+
+namespace dollwick {
+namespace {
+
+constexpr const char* scratch_folder = "Temp/";
+
+int fail(const char* what, const std::exception& error)
+{
+    std::fprintf(stderr, "Dollwick: %s: %s\n", what, error.what());
+    std::fflush(stderr);
+    return 1;
+}
+
+}  // namespace
+
+int run_dollwick()
+{
+    {
+        std::unique_ptr<Editor> editor;
+        try {
+            editor = std::make_unique<Editor>();
+        } catch (const std::exception& error) {
+            return fail("cannot start", error);
+        }
+        editor->window().show();
+        QApplication::exec();
+    }
+    // Only after the main loop: a failed start-up keeps the scratch folder.
+    try {
+        vornaconsts::Path(scratch_folder).remove_all_children();
+    } catch (const std::exception& error) {
+        return fail("cannot empty the scratch folder", error);
+    }
+    return 0;
+}
+
+}  // namespace dollwick

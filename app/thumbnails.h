@@ -1,0 +1,25 @@
+// The picker's thirty thumbnails, decoded once at start-up and kept for as
+// long as the window lives.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <QPixmap>
+
+namespace dollwick {
+
+class Thumbnails {
+public:
+    // Loads every thumbnail in table order; a file that does not load throws
+    // picture::PictureError.
+    void load();
+
+    // The thumbnail held under `name` ("baldimg", "pinkshirtimg", ...).
+    const QPixmap& operator[](const std::string& name) const;
+
+private:
+    std::map<std::string, QPixmap> pictures_;
+};
+
+}  // namespace dollwick

@@ -1,0 +1,74 @@
+// The right-hand pane: four sections of thumbnail buttons (hair, face,
+// clothes, shirt logo) and the shirt and shorts colour menus. Every choice
+// makes one fixed change of the character; the picker keeps no state.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/thumbnails.h"
+
+class QToolButton;
+class QWidget;
+
+namespace platform {
+class PictureMenu;
+}
+namespace vornawidgets {
+class Scrollbarframe;
+class VerticalScrollbarframe;
+}  // namespace vornawidgets
+
+namespace dollwick {
+
+class TraitPicker {
+public:
+    struct Actions {
+        std::function<void(const std::string& key, const std::string& value)> change_chartraits;
+        std::function<void()> clear_shortsandshirts;
+    };
+
+    explicit TraitPicker(Actions actions);
+
+    // The start-up steps, in the order the editor runs them.
+    vornawidgets::VerticalScrollbarframe* create_pane(QWidget* root);
+    void load_thumbnails();
+    void build_sections();
+    void bind_colour_buttons();
+
+    vornawidgets::VerticalScrollbarframe& pane() const { return *right_; }
+    vornawidgets::Scrollbarframe& hair_strip() const { return *hare_hair_; }
+    vornawidgets::Scrollbarframe& face_strip() const { return *poker_face_; }
+    vornawidgets::Scrollbarframe& clothes_strip() const { return *shirts_; }
+    vornawidgets::Scrollbarframe& shirt_logo_strip() const { return *shirt_logos_; }
+    platform::PictureMenu& shirt_menu() const { return *solidclr_shirt_menu_; }
+    platform::PictureMenu& shorts_menu() const { return *solidclr_short_menu_; }
+    QToolButton& shirt_colour_button() const { return *solid_; }
+    QToolButton& shorts_colour_button() const { return *shorts_; }
+
+private:
+    struct Choice;
+    vornawidgets::Scrollbarframe* build_section(const char* title);
+    QToolButton* add_button(vornawidgets::Scrollbarframe* strip, const char* text, const char* thumbnail);
+    void add_choices(vornawidgets::Scrollbarframe* strip, std::initializer_list<Choice> choices);
+    platform::PictureMenu* build_colour_menu(const char* key, const char* garment);
+    void build_hair_section();
+    void build_face_section();
+    void build_clothes_section();
+    void build_shirt_logo_section();
+
+    Actions actions_;
+    Thumbnails thumbnails_;
+    QWidget* root_ = nullptr;
+    vornawidgets::VerticalScrollbarframe* right_ = nullptr;
+    vornawidgets::Scrollbarframe* hare_hair_ = nullptr;
+    vornawidgets::Scrollbarframe* poker_face_ = nullptr;
+    vornawidgets::Scrollbarframe* shirts_ = nullptr;
+    vornawidgets::Scrollbarframe* shirt_logos_ = nullptr;
+    QToolButton* solid_ = nullptr;
+    QToolButton* shorts_ = nullptr;
+    platform::PictureMenu* solidclr_shirt_menu_ = nullptr;
+    platform::PictureMenu* solidclr_short_menu_ = nullptr;
+};
+
+}  // namespace dollwick

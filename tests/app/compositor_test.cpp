@@ -1,0 +1,139 @@
+#include "app/character_composer.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/picture.h"
+#include "tests/app/fixture_assets.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+using dollwick::CharacterTraits;
+using dollwick::compose_character;
+using dollwick::default_character_traits;
+using test_support::band_layer;
+using test_support::fixture_colour;
+using test_support::save_fixture;
+
+class Compositor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::write_fixture_assets(scratch.path());
+        scratch.enter();
+    }
+
+    static CharacterTraits traits_with(std::initializer_list<std::pair<const std::string, std::string>> changes)
+    {
+        CharacterTraits traits = default_character_traits();
+        for (const auto& [key, value] : changes)
+            traits[key] = value;
+        return traits;
+    }
+
+    test_support::ScratchDirectory scratch;
+};
+
+QColor pixel(const QImage& picture, int x, int y)
+{
+    return picture.pixelColor(x, y);
+}
+
+TEST_F(Compositor, DefaultCharacterIsBaldHappyWithoutClothes)
+{
+    const QImage composite = compose_character(default_character_traits());
+    ASSERT_EQ(composite.size(), QSize(test_support::fixture_width, test_support::fixture_height));
+    EXPECT_EQ(composite.format(), QImage::Format_RGBA8888);
+    EXPECT_EQ(pixel(composite, 3, 1), fixture_colour("Lib/hair-1.png"));
+    EXPECT_EQ(pixel(composite, 3, 5), fixture_colour("Lib/face-1.png"));
+    for (int y : {10, 12, 15})
+        EXPECT_EQ(pixel(composite, 3, y), fixture_colour("Lib/basebody.png")) << "row " << y;
+}
+
+// Hair is copied (alpha included) and the other layers blend with their own
+// alpha m: every channel becomes round((base * (255 - m) + layer * m) / 255).
+struct PixelCase {
+    const char* label;
+    QColor hair;      // beneath, at the pixel
+    QColor face;      // blended over the hair
+    bool under_body;  // the opaque body lies over the pixel
+    QColor expected;
+};
+
+TEST_F(Compositor, BlendsEveryChannelWithTheLayersOwnAlpha)
+{
+    const QColor body = fixture_colour("Lib/basebody.png");
+    const PixelCase cases[] = {
+        {"face m=0 keeps the base", QColor(10, 20, 30, 255), QColor(200, 100, 50, 0), false, QColor(10, 20, 30, 255)},
+        {"face m=255 replaces the base", QColor(10, 20, 30, 255), QColor(200, 100, 50, 255), false, QColor(200, 100, 50, 255)},
+        {"face m=128 over opaque gives alpha 191", QColor(10, 20, 30, 255), QColor(200, 100, 50, 128), false, QColor(105, 60, 40, 191)},
+        {"face m=128 over empty gives alpha 64", QColor(0, 0, 0, 0), QColor(200, 100, 50, 128), false, QColor(100, 50, 25, 64)},
+        {"transparent hair stays transparent", QColor(40, 50, 60, 0), QColor(0, 0, 0, 0), false, QColor(40, 50, 60, 0)},
+        {"opaque body hides hair and face", QColor(10, 20, 30, 255), QColor(200, 100, 50, 255), true, body},
+    };
+    QImage hair = band_layer(0, -1, Qt::transparent);
+    QImage face = band_layer(0, -1, Qt::transparent);
+    int x = 0;
+    for (const PixelCase& c : cases) {
+        const int y = c.under_body ? 9 : 0;
+        hair.setPixelColor(x, y, c.hair);
+        face.setPixelColor(x, y, c.face);
+        ++x;
+    }
+    save_fixture(hair, "Lib/hair-1.png");
+    save_fixture(face, "Lib/face-1.png");
+
+    const QImage composite = compose_character(default_character_traits());
+    x = 0;
+    for (const PixelCase& c : cases) {
+        EXPECT_EQ(pixel(composite, x, c.under_body ? 9 : 0).rgba(), c.expected.rgba()) << c.label;
+        ++x;
+    }
+    EXPECT_EQ(pixel(composite, 15, 2).rgba(), QColor(0, 0, 0, 0).rgba()) << "transparent hair leaves no black base";
+}
+
+TEST_F(Compositor, LayersOfOtherSizesAreClippedToTheBody)
+{
+    save_fixture(band_layer(0, 39, QColor(1, 2, 3), 40, 40), "Lib/shorts-2.png");
+    save_fixture(band_layer(0, 1, QColor(9, 8, 7), 4, 2), "Lib/shirt-2.png");
+    const QImage composite = compose_character(traits_with({{"shirt", "red"}, {"shorts", "red"}}));
+    EXPECT_EQ(composite.size(), QSize(test_support::fixture_width, test_support::fixture_height));
+    EXPECT_EQ(pixel(composite, 15, 19), QColor(1, 2, 3));
+}
+
+TEST_F(Compositor, NoShirtMeansNoLogo)
+{
+    const QImage without_logo = compose_character(default_character_traits());
+    EXPECT_EQ(compose_character(traits_with({{"shirtlogo", "smile"}})), without_logo);
+    EXPECT_EQ(compose_character(traits_with({{"shirtlogo", "no such logo"}})), without_logo);
+
+    const QImage red_with_smile = compose_character(traits_with({{"shirt", "red"}, {"shirtlogo", "smile"}}));
+    EXPECT_EQ(pixel(red_with_smile, 3, 10), fixture_colour("Lib/shirt-2.png"));
+    EXPECT_EQ(pixel(red_with_smile, 3, 11), fixture_colour("Lib/logo-2.png"));
+    EXPECT_EQ(pixel(red_with_smile, 3, 13), fixture_colour("Lib/shirt-2.png"));
+}
+
+TEST_F(Compositor, FileNumbersFollowTheCatalogNotTheValueOrder)
+{
+    const QImage composite = compose_character(traits_with({{"hair", "brown-lcurled"}, {"shirt", "gray"}, {"shorts", "gray"}}));
+    EXPECT_EQ(pixel(composite, 0, 0), fixture_colour("Lib/hair-5.png"));
+    EXPECT_EQ(pixel(composite, 0, 10), fixture_colour("Lib/shirt-8.png"));
+    EXPECT_EQ(pixel(composite, 0, 15), fixture_colour("Lib/shorts-7.png"));
+}
+
+TEST_F(Compositor, FailsOnAMissingLayerOrAValueWithoutOne)
+{
+    std::filesystem::remove("Lib/face-2.png");
+    try {
+        compose_character(traits_with({{"face", "sad"}}));
+        FAIL() << "no error";
+    } catch (const picture::PictureError& error) {
+        EXPECT_NE(std::string(error.what()).find("Lib/face-2.png"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(compose_character(traits_with({{"hair", "Bald"}})), std::invalid_argument);
+    EXPECT_THROW(compose_character(traits_with({{"shirt", "red"}, {"shirtlogo", "nope"}})), std::invalid_argument);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "app/run_dollwick.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "tests/app/fixture_assets.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunDollwick : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::write_fixture_assets(scratch.path());
+        scratch.enter();
+    }
+
+    // Runs the program; `user` acts on its window once the main loop runs.
+    int run(std::function<void(QWidget&)> user = [](QWidget&) {})
+    {
+        QTimer::singleShot(0, [user] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowTitle() == "Dollwick") {
+                    user(*window);
+                    window->close();
+                }
+        });
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = dollwick::run_dollwick();
+        output = testing::internal::GetCapturedStdout();
+        errors = testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    // The program's own lines on standard error, without the toolkit's notes.
+    std::vector<std::string> program_errors() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(errors);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Dollwick: ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+
+    static bool contains_line(const std::string& text, const std::string& line)
+    {
+        return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+    }
+
+    test_support::ScratchDirectory scratch;
+    std::string output;
+    std::string errors;
+};
+
+TEST_F(RunDollwick, EmptiesTheScratchFolderAfterTheWindowCloses)
+{
+    scratch.write_file("Temp/left-from-last-time.txt", "old");
+    const int status = run([](QWidget& window) {
+        for (QPushButton* button : window.findChildren<QPushButton*>())
+            if (button->text() == "Save")
+                button->click();
+        ASSERT_TRUE(fs::exists("Temp/character.png"));
+    });
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_TRUE(fs::is_empty("Temp"));
+    for (const char* name : {"icon.ico", "character.png", "left-from-last-time.txt"})
+        EXPECT_TRUE(contains_line(output, name)) << name << " in\n" << output;
+}
+
+TEST_F(RunDollwick, AFolderInTheScratchFolderFailsTheExit)
+{
+    scratch.write_file("Temp/sub/inside.txt", "x");
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(program_errors().size(), 1u) << errors;
+    EXPECT_EQ(program_errors()[0].rfind("Dollwick: cannot empty the scratch folder: ", 0), 0u) << errors;
+    EXPECT_TRUE(fs::exists("Temp/sub/inside.txt"));
+}
+
+struct StartFailure {
+    const char* label;
+    std::function<void()> damage;
+    const char* named_file;
+    bool icon_written;
+};
+
+TEST_F(RunDollwick, AFailedStartNamesTheFileShowsNoWindowAndKeepsTheIcon)
+{
+    const StartFailure cases[] = {
+        {"no scratch folder", [] { fs::remove_all("Temp"); }, "Temp/icon.ico", false},
+        {"no icon", [] { fs::remove("icon.png"); }, "icon.png", false},
+        {"broken icon", [] { std::ofstream("icon.png") << "not a picture"; }, "icon.png", false},
+        {"missing layer", [] { fs::remove("Lib/face-1.png"); }, "Lib/face-1.png", true},
+        {"missing thumbnail", [] { fs::remove("Lib/facethumb-3.png"); }, "Lib/facethumb-3.png", true},
+    };
+    for (const StartFailure& c : cases) {
+        fs::remove_all(scratch.path() / "Temp");
+        test_support::write_fixture_assets(scratch.path());
+        c.damage();
+        EXPECT_EQ(run(), 1) << c.label;
+        const std::vector<std::string> lines = program_errors();
+        ASSERT_EQ(lines.size(), 1u) << c.label << ": " << errors;
+        EXPECT_EQ(lines[0].rfind("Dollwick: cannot start: ", 0), 0u) << c.label << ": " << errors;
+        EXPECT_NE(lines[0].find(c.named_file), std::string::npos) << c.label << ": " << errors;
+        EXPECT_EQ(fs::exists("Temp/icon.ico"), c.icon_written) << c.label;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->isVisible()) << c.label;
+    }
+}
+
+TEST_F(RunDollwick, TheProgramExitsWithStatusOneWithoutAScratchFolder)
+{
+    fs::remove_all("Temp");
+    QProcess program;
+    program.setWorkingDirectory(QString::fromStdString(scratch.path().string()));
+    program.start(DOLLWICK_EXECUTABLE, {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(("\n" + program.readAllStandardError()).contains("\nDollwick: cannot start: "));
+    EXPECT_FALSE(fs::exists("Temp"));
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "app/trait_picker.h"
+
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "Vornakit/vornawidgets.h"
+#include "app/editor.h"
+#include "platform/canvas.h"
+#include "platform/picture_menu.h"
+#include "tests/app/fixture_assets.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+using dollwick::Editor;
+using vornawidgets::Scrollbarframe;
+
+class TraitPickerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::write_fixture_assets(scratch.path());
+        scratch.enter();
+        testing::internal::CaptureStdout();
+        editor = std::make_unique<Editor>();
+        startup_output = testing::internal::GetCapturedStdout();
+        editor->window().move(0, 0);
+        editor->window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor->window()));
+        QApplication::processEvents();
+        editor->on_composed([this](const QImage&) { ++compositions; });
+    }
+
+    const dollwick::TraitPicker& picker() const { return editor->picker(); }
+
+    static std::vector<QToolButton*> buttons_of(const Scrollbarframe& strip)
+    {
+        std::vector<QToolButton*> buttons;
+        QLayout* row = strip.child->layout();
+        for (int i = 0; i < row->count(); ++i)
+            if (auto* button = qobject_cast<QToolButton*>(row->itemAt(i)->widget()))
+                buttons.push_back(button);
+        return buttons;
+    }
+
+    static QToolButton* button(const Scrollbarframe& strip, const QString& text)
+    {
+        for (QToolButton* candidate : buttons_of(strip))
+            if (candidate->text() == text)
+                return candidate;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    static QToolButton* entry(const platform::PictureMenu& menu, const QString& label)
+    {
+        for (QToolButton* candidate : menu.findChildren<QToolButton*>())
+            if (candidate->text() == label)
+                return candidate;
+        ADD_FAILURE() << "no menu entry " << label.toStdString();
+        return nullptr;
+    }
+
+    test_support::ScratchDirectory scratch;
+    std::unique_ptr<Editor> editor;
+    std::string startup_output;
+    int compositions = 0;
+};
+
+struct Choice {
+    const Scrollbarframe& (*strip)(const dollwick::TraitPicker&);
+    const char* text;
+    const char* key;
+    const char* value;
+};
+
+const Scrollbarframe& hair(const dollwick::TraitPicker& p) { return p.hair_strip(); }
+const Scrollbarframe& face(const dollwick::TraitPicker& p) { return p.face_strip(); }
+const Scrollbarframe& clothes(const dollwick::TraitPicker& p) { return p.clothes_strip(); }
+const Scrollbarframe& logo(const dollwick::TraitPicker& p) { return p.shirt_logo_strip(); }
+
+const Choice button_choices[] = {
+    {hair, "None", "hair", "bald"},
+    {hair, "Brown (Long Curled)", "hair", "brown-lcurled"},
+    {hair, "Blonde (Spiky)", "hair", "blondspiky"},
+    {hair, "Blonde (Long Curled)", "hair", "blonde-lcurled"},
+    {hair, "Blonde (Short Curled)", "hair", "blonde-scurled"},
+    {hair, "Quiffton", "hair", "ewww"},
+    {face, "Happy", "face", "happy"},
+    {face, "Sad", "face", "sad"},
+    {face, "Nervous", "face", "nerv"},
+    {face, "Worried", "face", "worry"},
+    {face, "Realistic", "face", "reel"},
+    {clothes, "Rainbow Shirt", "shirt", "rainbow"},
+    {logo, "None", "shirtlogo", "none"},
+    {logo, "Brasslark", "shirtlogo", "brasslark"},
+    {logo, "Smile", "shirtlogo", "smile"},
+};
+
+TEST_F(TraitPickerTest, EveryButtonSetsItsTraitAndRecomposes)
+{
+    for (const Choice& choice : button_choices) {
+        QToolButton* target = button(choice.strip(picker()), choice.text);
+        ASSERT_TRUE(target);
+        compositions = 0;
+        QTest::mouseClick(target, Qt::LeftButton);
+        EXPECT_EQ(editor->character_traits().at(choice.key), choice.value) << choice.text;
+        EXPECT_EQ(compositions, 1) << choice.text;
+    }
+}
+
+TEST_F(TraitPickerTest, EveryMenuEntrySetsItsColour)
+{
+    const char* colours[][2] = {{"Pink", "pink"}, {"Red", "red"}, {"Orange", "orange"}, {"Green", "green"},
+                                {"Blue", "blue"}, {"Purple", "purple"}, {"Gray", "gray"}};
+    struct Menu {
+        const platform::PictureMenu& menu;
+        const char* key;
+    };
+    for (const Menu& menu : {Menu{picker().shirt_menu(), "shirt"}, Menu{picker().shorts_menu(), "shorts"}}) {
+        const QList<QAction*> actions = menu.menu.actions();
+        ASSERT_EQ(actions.size(), 7);
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(actions[i]->text(), colours[i][0]) << "entries top to bottom";
+            QToolButton* target = entry(menu.menu, colours[i][0]);
+            ASSERT_TRUE(target);
+            EXPECT_EQ(target->iconSize(), QSize(75, 56));
+            compositions = 0;
+            QTest::mouseClick(target, Qt::LeftButton);
+            EXPECT_EQ(editor->character_traits().at(menu.key), colours[i][1]) << menu.key << " " << colours[i][0];
+            EXPECT_EQ(compositions, 1);
+        }
+    }
+}
+
+TEST_F(TraitPickerTest, SectionsStackTheirCaptionsAndButtonsInOrder)
+{
+    const QStringList expected_captions{"Hair: ", "Face: ", "Clothes: ", "Shirt Logo: "};
+    QStringList captions;
+    for (QLabel* label : picker().pane().child->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        captions << label->text();
+    EXPECT_EQ(captions, expected_captions);
+
+    QStringList clothes_row;
+    for (QToolButton* b : buttons_of(picker().clothes_strip()))
+        clothes_row << b->text();
+    EXPECT_EQ(clothes_row, (QStringList{"None", "Shirt Color", "Rainbow Shirt", "Shorts Color"}));
+
+    const QToolButton* happy = button(picker().face_strip(), "Happy");
+    const QToolButton* realistic = button(picker().face_strip(), "Realistic");
+    EXPECT_EQ(realistic->icon().pixmap(happy->iconSize()).toImage(), happy->icon().pixmap(happy->iconSize()).toImage());
+    EXPECT_EQ(happy->iconSize(), QSize(6, 5)) << "thumbnails at their natural size";
+    EXPECT_EQ(realistic->accessibleName(), "Realistic");
+    EXPECT_EQ(realistic->toolTip(), "Realistic");
+}
+
+TEST_F(TraitPickerTest, ClothesNoneTakesOffShirtAndShortsAndKeepsTheLogo)
+{
+    editor->change_chartraits("shirt", "red");
+    editor->change_chartraits("shorts", "blue");
+    editor->change_chartraits("shirtlogo", "smile");
+    compositions = 0;
+    QTest::mouseClick(button(picker().clothes_strip(), "None"), Qt::LeftButton);
+    EXPECT_EQ(compositions, 2);
+    EXPECT_EQ(editor->character_traits().at("shirt"), "none");
+    EXPECT_EQ(editor->character_traits().at("shorts"), "none");
+    EXPECT_EQ(editor->character_traits().at("shirtlogo"), "smile");
+}
+
+TEST_F(TraitPickerTest, ColourButtonsOpenTheirMenuAtThePointerOnPress)
+{
+    struct Case {
+        QToolButton& button;
+        const platform::PictureMenu& menu;
+        Qt::MouseButton mouse;
+    };
+    const Case cases[] = {
+        {picker().shirt_colour_button(), picker().shirt_menu(), Qt::LeftButton},
+        {picker().shirt_colour_button(), picker().shirt_menu(), Qt::RightButton},
+        {picker().shorts_colour_button(), picker().shorts_menu(), Qt::LeftButton},
+        {picker().shorts_colour_button(), picker().shorts_menu(), Qt::RightButton},
+    };
+    for (const Case& c : cases) {
+        const QPoint at(7, 9);
+        QTest::mousePress(&c.button, c.mouse, Qt::NoModifier, at);
+        ASSERT_TRUE(c.menu.isVisible()) << "opens on the press, before any release";
+        EXPECT_EQ(c.menu.pos(), c.button.mapToGlobal(at));
+        const_cast<platform::PictureMenu&>(c.menu).hide();
+        QTest::mouseRelease(&c.button, c.mouse, Qt::NoModifier, at);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(compositions, 0) << "a menu closed without a choice changes nothing";
+
+    QTest::mousePress(&picker().shirt_colour_button(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(entry(picker().shirt_menu(), "Gray"), Qt::LeftButton);
+    EXPECT_FALSE(picker().shirt_menu().isVisible());
+    EXPECT_EQ(editor->character_traits().at("shirt"), "gray");
+}
+
+TEST_F(TraitPickerTest, ColourButtonsDoNothingFromTheKeyboard)
+{
+    for (QToolButton* colour_button : {&picker().shirt_colour_button(), &picker().shorts_colour_button()}) {
+        colour_button->setFocus();
+        QTest::keyClick(colour_button, Qt::Key_Space);
+        QTest::keyClick(colour_button, Qt::Key_Return);
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(picker().shirt_menu().isVisible());
+    EXPECT_FALSE(picker().shorts_menu().isVisible());
+    EXPECT_EQ(compositions, 0);
+}
+
+TEST_F(TraitPickerTest, EachStripWritesThePlatformNameOnce)
+{
+    EXPECT_EQ(startup_output, "Linux\nLinux\nLinux\nLinux\n");
+}
+
+TEST_F(TraitPickerTest, AWideRowScrollsInItsOwnStripOnly)
+{
+    const QList<int> sizes = editor->panes().sizes();
+    editor->panes().setSizes({sizes[0] + sizes[1] - 120, 120});
+    QApplication::processEvents();
+    Scrollbarframe& hair_strip = const_cast<Scrollbarframe&>(picker().hair_strip());
+    ASSERT_GT(hair_strip.xscr->maximum(), 0) << "six buttons do not fit 120 pixels";
+    const int face_row_x = picker().face_strip().child->x();
+    const int hair_row_x = hair_strip.child->x();
+    hair_strip.xscr->setValue(hair_strip.xscr->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(hair_strip.child->x(), hair_row_x - hair_strip.xscr->maximum());
+    EXPECT_EQ(hair_strip.child->x() + hair_strip.child->width(), hair_strip.canvas->width()) << "scrolled to its end";
+    EXPECT_EQ(picker().face_strip().child->x(), face_row_x);
+}
+
+TEST_F(TraitPickerTest, TheRightPaneScrollsWhenTheWindowIsShort)
+{
+    editor->window().resize(850, 200);
+    QApplication::processEvents();
+    EXPECT_GT(picker().pane().scr->maximum(), 0);
+}
+
+}  // namespace
