@@ -1,0 +1,125 @@
+// The picture set that the build renders into the run directory: every file
+// the program reads is there and decodes, and the sizes fit together.
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/character_composer.h"
+#include "app/character_traits.h"
+
+namespace {
+
+QString run_path(const std::string& file)
+{
+    return QStringLiteral(DOLLWICK_RUN_DIR "/") + QString::fromStdString(file);
+}
+
+QImage read(const std::string& file)
+{
+    QImageReader reader(run_path(file));
+    QImage image = reader.read();
+    EXPECT_FALSE(image.isNull()) << file << ": " << reader.errorString().toStdString();
+    return image;
+}
+
+std::vector<std::string> numbered(const std::string& stem, std::vector<int> numbers)
+{
+    std::vector<std::string> files;
+    for (int n : numbers)
+        files.push_back("Lib/" + stem + "-" + std::to_string(n) + ".png");
+    return files;
+}
+
+std::vector<std::string> layer_files()
+{
+    std::vector<std::string> files = {"Lib/basebody.png", "Lib/blank.png"};
+    for (const auto& group : {numbered("hair", {1, 2, 3, 4, 5, 7}), numbered("face", {1, 2, 3, 4, 5}),
+                              numbered("logo", {1, 2}), numbered("shirt", {1, 2, 3, 4, 5, 6, 7, 8}),
+                              numbered("shorts", {1, 2, 3, 4, 5, 6, 7})})
+        files.insert(files.end(), group.begin(), group.end());
+    return files;
+}
+
+std::vector<std::string> thumbnail_files()
+{
+    std::vector<std::string> files = {"Lib/none.png"};
+    for (const auto& group : {numbered("hairthumb", {1, 2, 3, 4, 5, 7}), numbered("facethumb", {1, 2, 3, 4}),
+                              numbered("shirtthumb", {1, 2, 3, 4, 5, 6, 7, 8}),
+                              numbered("shortthumb", {1, 2, 3, 4, 5, 6, 7}), numbered("logothumb", {1, 2})})
+        files.insert(files.end(), group.begin(), group.end());
+    return files;
+}
+
+const std::vector<std::string> other_files = {"icon.png", "Lib/splash.png", "Vornakit/thumb.png",
+                                              "Vornakit/thumbinset.png"};
+
+TEST(Art, EveryPictureTheProgramReadsDecodes)
+{
+    for (const auto& files : {layer_files(), thumbnail_files(), other_files})
+        for (const std::string& file : files)
+            read(file);
+}
+
+TEST(Art, LayersHaveTheBodysSizeAndBlankIsEmpty)
+{
+    const QSize body = read("Lib/basebody.png").size();
+    ASSERT_LE(body.height(), 340);
+    for (const std::string& file : layer_files())
+        EXPECT_EQ(read(file).size(), body) << file;
+
+    const QImage blank = read("Lib/blank.png").convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x)
+            ASSERT_EQ(qAlpha(blank.pixel(x, y)), 0) << "at " << x << ", " << y;
+}
+
+TEST(Art, ThumbnailsShareOneSizeInRange)
+{
+    const QSize size = read("Lib/none.png").size();
+    EXPECT_GE(size.width(), 48);
+    EXPECT_LE(size.width(), 80);
+    EXPECT_GE(size.height(), 48);
+    EXPECT_LE(size.height(), 80);
+    for (const std::string& file : thumbnail_files())
+        EXPECT_EQ(read(file).size(), size) << file;
+}
+
+TEST(Art, IconIsSquareAndSplashInsetHasAlpha)
+{
+    EXPECT_EQ(read("icon.png").size(), QSize(256, 256));
+    EXPECT_TRUE(read("Vornakit/thumbinset.png").hasAlphaChannel());
+    const QImage background = read("Lib/splash.png");
+    const QImage inset = read("Vornakit/thumbinset.png");
+    EXPECT_LE(inset.width(), background.width());
+    EXPECT_LE(inset.height(), background.height());
+}
+
+// The hair layer is copied into the picture, so around the figure the
+// composite is transparent; checked for every hair with and without clothes.
+TEST(Art, CompositeCornersAreTransparentForEveryHair)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(DOLLWICK_RUN_DIR)));
+    for (const char* hair : {"bald", "brown-lcurled", "blondspiky", "blonde-lcurled", "blonde-scurled", "ewww"})
+        for (const char* clothes : {"none", "rainbow"}) {
+            dollwick::CharacterTraits traits = dollwick::default_character_traits();
+            traits["hair"] = hair;
+            if (std::string(clothes) != "none") {
+                traits["shirt"] = clothes;
+                traits["shorts"] = "gray";
+                traits["shirtlogo"] = "smile";
+            }
+            const QImage picture = dollwick::compose_character(traits);
+            const int right = picture.width() - 1, bottom = picture.height() - 1;
+            for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+                EXPECT_EQ(qAlpha(picture.pixel(corner)), 0) << hair << " " << clothes;
+        }
+    QDir::setCurrent(previous);
+}
+
+}  // namespace
