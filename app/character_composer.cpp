@@ -1,17 +1,13 @@
 #include "app/character_composer.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "app/layer_catalog.h"
 #include "platform/picture.h"
 
 namespace dollwick {
 namespace {
-
-QImage load_layer(const std::string& file)
-{
-    return picture::to_rgba(picture::load(file));
-}
 
 std::string trait_value(const CharacterTraits& traits, const std::string& key)
 {
@@ -39,22 +35,37 @@ struct Layers {
 
 // Without a shirt there is nothing to print a logo on: the logo layer is
 // blank whatever the record holds, and the record keeps the logo for when a
-// shirt is chosen again.
+// shirt is chosen again. The logo's own file is read all the same, so a
+// broken one shows as soon as it is chosen.
 Layers load_layers(const CharacterTraits& traits)
 {
-    Layers layers;
-    layers.hair = load_layer(required_layer_file(traits, "hair"));
-    layers.face = load_layer(required_layer_file(traits, "face"));
+    const bool shirtless = trait_value(traits, "shirt") == "none";
     const std::optional<std::string> logo_file = layer_file_of(traits, "shirtlogo");
+    std::vector<std::string> files{required_layer_file(traits, "hair"), required_layer_file(traits, "face")};
     if (logo_file)
-        layers.shirt_logo = load_layer(*logo_file);
-    layers.shirt = load_layer(required_layer_file(traits, "shirt"));
-    if (trait_value(traits, "shirt") == "none")
-        layers.shirt_logo = load_layer(blank_layer_file);
-    if (layers.shirt_logo.isNull())
+        files.push_back(*logo_file);
+    else if (!shirtless)
         required_layer_file(traits, "shirtlogo");  // throws: the logo has no layer
-    layers.shorts = load_layer(required_layer_file(traits, "shorts"));
-    layers.body = load_layer(body_layer_file);
+    files.push_back(required_layer_file(traits, "shirt"));
+    files.push_back(required_layer_file(traits, "shorts"));
+    files.push_back(body_layer_file);
+    if (shirtless)
+        files.push_back(blank_layer_file);  // read once however often it is named
+
+    std::vector<QImage> decoded = picture::load_all(files);
+    for (QImage& layer : decoded)
+        layer = picture::to_rgba(std::move(layer));
+    Layers layers;
+    std::size_t next = 0;
+    layers.hair = decoded[next++];
+    layers.face = decoded[next++];
+    if (logo_file)
+        layers.shirt_logo = decoded[next++];
+    layers.shirt = decoded[next++];
+    layers.shorts = decoded[next++];
+    layers.body = decoded[next++];
+    if (shirtless)
+        layers.shirt_logo = decoded[next++];
     return layers;
 }
 

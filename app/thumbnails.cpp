@@ -1,6 +1,7 @@
 #include "app/thumbnails.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/picture.h"
 
@@ -53,20 +54,24 @@ constexpr ThumbnailFile thumbnail_files[] = {
     {"Lib/logothumb-2.png", false, "smilelogoimg"},
 };
 
-QPixmap load_thumbnail(const ThumbnailFile& entry)
+QPixmap thumbnail(const QImage& picture, const ThumbnailFile& entry)
 {
-    QImage picture = picture::load(entry.file);
-    if (entry.menu_sized)
-        picture = picture::resize(picture, menu_width, menu_height, picture::Filter::lanczos);
-    return picture::displayable(picture);
+    if (!entry.menu_sized)
+        return picture::displayable(picture);
+    return picture::displayable(picture::resize(picture, menu_width, menu_height, picture::Filter::lanczos));
 }
 
 }  // namespace
 
+// A file that fails is reported as the first in table order would be.
 void Thumbnails::load()
 {
+    std::vector<std::string> files;
     for (const ThumbnailFile& entry : thumbnail_files)
-        pictures_[entry.name] = load_thumbnail(entry);
+        files.emplace_back(entry.file);
+    const std::vector<QImage> decoded = picture::load_all(files);
+    for (std::size_t i = 0; i < decoded.size(); ++i)
+        pictures_[thumbnail_files[i].name] = thumbnail(decoded[i], thumbnail_files[i]);
 }
 
 const QPixmap& Thumbnails::operator[](const std::string& name) const
