@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 
 #include "app/editor.h"
@@ -102,6 +103,21 @@ void startup_to_first_paint(benchmark::State& state)
     }
 }
 BENCHMARK(startup_to_first_paint)->Apply(repeated);
+
+// A whole process, from its start to the first painted preview: what a user
+// waits for after starting Dollwick (offscreen, so without a window manager).
+void process_start_to_first_paint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QProcess probe;
+        probe.start(FIRST_FRAME_PROBE, {});
+        if (!probe.waitForFinished(10000) || probe.exitCode() != 0) {
+            state.SkipWithError("the probe did not paint");
+            return;
+        }
+    }
+}
+BENCHMARK(process_start_to_first_paint)->Apply(repeated);
 
 // Peak resident memory of the process once the figure is shown at 4x.
 void peak_memory_at_4x(benchmark::State& state)

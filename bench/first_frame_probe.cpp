@@ -1,0 +1,33 @@
+// Starts like Dollwick does and exits as soon as the preview has been painted
+// for the first time, so that a benchmark can time a whole process from its
+// start to its first frame.
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include "app/editor.h"
+#include "platform/canvas.h"
+
+namespace {
+
+class QuitOnFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    dollwick::Editor editor;
+    QuitOnFirstPaint quit_on_first_paint;
+    editor.canvas().installEventFilter(&quit_on_first_paint);
+    editor.window().show();
+    return QApplication::exec();
+}
