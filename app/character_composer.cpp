@@ -22,11 +22,16 @@ std::optional<std::string> layer_file_of(const CharacterTraits& traits, const st
     return layer_file(key, trait_value(traits, key));
 }
 
+std::invalid_argument no_layer_for(const CharacterTraits& traits, const std::string& key)
+{
+    return std::invalid_argument("no layer for " + key + " \"" + trait_value(traits, key) + "\"");
+}
+
 std::string required_layer_file(const CharacterTraits& traits, const std::string& key)
 {
     if (std::optional<std::string> file = layer_file_of(traits, key))
         return *file;
-    throw std::invalid_argument("no layer for " + key + " \"" + trait_value(traits, key) + "\"");
+    throw no_layer_for(traits, key);
 }
 
 struct Layers {
@@ -35,37 +40,24 @@ struct Layers {
 
 // Without a shirt there is nothing to print a logo on: the logo layer is
 // blank whatever the record holds, and the record keeps the logo for when a
-// shirt is chosen again. The logo's own file is read all the same, so a
-// broken one shows as soon as it is chosen.
+// shirt is chosen again. The logo's own file is read all the same.
 Layers load_layers(const CharacterTraits& traits)
 {
     const bool shirtless = trait_value(traits, "shirt") == "none";
     const std::optional<std::string> logo_file = layer_file_of(traits, "shirtlogo");
-    std::vector<std::string> files{required_layer_file(traits, "hair"), required_layer_file(traits, "face")};
-    if (logo_file)
-        files.push_back(*logo_file);
-    else if (!shirtless)
-        required_layer_file(traits, "shirtlogo");  // throws: the logo has no layer
-    files.push_back(required_layer_file(traits, "shirt"));
-    files.push_back(required_layer_file(traits, "shorts"));
-    files.push_back(body_layer_file);
-    if (shirtless)
-        files.push_back(blank_layer_file);  // read once however often it is named
-
+    if (!logo_file && !shirtless)
+        throw no_layer_for(traits, "shirtlogo");
+    const std::vector<std::string> files{
+        required_layer_file(traits, "hair"),   required_layer_file(traits, "face"),
+        logo_file.value_or(blank_layer_file), required_layer_file(traits, "shirt"),
+        required_layer_file(traits, "shorts"), body_layer_file,
+    };
     std::vector<QImage> decoded = picture::load_all(files);
     for (QImage& layer : decoded)
         layer = picture::to_rgba(std::move(layer));
-    Layers layers;
-    std::size_t next = 0;
-    layers.hair = decoded[next++];
-    layers.face = decoded[next++];
-    if (logo_file)
-        layers.shirt_logo = decoded[next++];
-    layers.shirt = decoded[next++];
-    layers.shorts = decoded[next++];
-    layers.body = decoded[next++];
+    Layers layers{decoded[0], decoded[1], decoded[2], decoded[3], decoded[4], decoded[5]};
     if (shirtless)
-        layers.shirt_logo = decoded[next++];
+        layers.shirt_logo = layers.shirt;  // the shirt "none" is the blank layer
     return layers;
 }
 

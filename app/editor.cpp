@@ -87,6 +87,7 @@ void Editor::create_preview_canvas()
     c_->set_background(QColor(0, 0, 255));
     c_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     static_cast<QVBoxLayout*>(left_->layout())->addWidget(c_, 1);
+    c_->report_wheel_notches();
     QObject::connect(c_, &platform::Canvas::wheel_turned, root_.get(),
                      platform::guarded([this](int delta) { canvas_eventzoom(delta); }));
 }

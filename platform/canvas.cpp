@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMetaMethod>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -61,7 +60,7 @@ QSize Canvas::minimumSizeHint() const
 
 Canvas::ItemId Canvas::create_image(QPointF centre, const QPixmap& picture)
 {
-    items_.push_back(Item{next_id_, centre, picture, nullptr, Anchor::center, std::nullopt});
+    items_.push_back(Item{next_id_, centre, picture, nullptr, Anchor::center, std::nullopt, QSize()});
     update();
     return next_id_++;
 }
@@ -70,8 +69,8 @@ Canvas::ItemId Canvas::create_window(QPointF point, QWidget* widget, Anchor anch
 {
     widget->setParent(this);
     widget->installEventFilter(this);
-    items_.push_back(Item{next_id_, point, QPixmap(), widget, anchor, std::nullopt});
-    place_windows();
+    items_.push_back(Item{next_id_, point, QPixmap(), widget, anchor, std::nullopt, QSize()});
+    fit_and_place_windows();
     widget->show();
     return next_id_++;
 }
@@ -81,7 +80,7 @@ void Canvas::set_window_width(ItemId id, int width)
     for (Item& item : items_)
         if (item.id == id)
             item.width = width;
-    place_windows();
+    fit_and_place_windows();
 }
 
 void Canvas::delete_all()
@@ -93,15 +92,20 @@ void Canvas::delete_all()
     update();
 }
 
+// An embedded widget takes its requested size, or the width it was given;
+// a width of zero or less cannot be shown, so the widget keeps its own.
+void Canvas::fit_window_size(Item& item) const
+{
+    if (!item.widget)
+        return;
+    const QSize requested = item.widget->sizeHint().expandedTo(item.widget->minimumSizeHint());
+    const int width = item.width && *item.width > 0 ? *item.width : requested.width();
+    item.size = QSize(width, requested.height());
+}
+
 QRect Canvas::item_rect(const Item& item) const
 {
-    QSize size = item.picture.size();
-    if (item.widget) {
-        const QSize requested = item.widget->sizeHint().expandedTo(item.widget->minimumSizeHint());
-        // A width of zero or less cannot be shown; the widget keeps its own.
-        const int width = item.width && *item.width > 0 ? *item.width : requested.width();
-        size = QSize(width, requested.height());
-    }
+    const QSize size = item.widget ? item.size : item.picture.size();
     const QPoint anchor_point = device_point(item.position);
     if (item.anchor == Anchor::north_west)
         return QRect(anchor_point, size);
@@ -185,6 +189,13 @@ void Canvas::update_scrollbars()
     }
 }
 
+void Canvas::fit_and_place_windows()
+{
+    for (Item& item : items_)
+        fit_window_size(item);
+    place_windows();
+}
+
 void Canvas::place_windows()
 {
     const QPoint origin = view_origin();
@@ -203,21 +214,32 @@ void Canvas::paintEvent(QPaintEvent*)
             painter.drawPixmap(item_rect(item).topLeft() - origin, item.picture);
 }
 
+// Laying the canvas out lays out its embedded widgets at their requested sizes.
+void Canvas::showEvent(QShowEvent*)
+{
+    fit_and_place_windows();
+}
+
 void Canvas::resizeEvent(QResizeEvent* event)
 {
     clamp_view();
-    place_windows();
+    fit_and_place_windows();
     update_scrollbars();
     emit resized(event->size().width(), event->size().height());
 }
 
-// A canvas whose wheel notches nobody asked for scrolls with the wheel along
-// an attached scrollbar, and otherwise passes the wheel on to its parents.
+void Canvas::report_wheel_notches()
+{
+    reports_wheel_notches_ = true;
+}
+
+// Unless its notches are reported, a canvas scrolls with the wheel along an
+// attached scrollbar, and otherwise passes the wheel on to its parents.
 void Canvas::wheelEvent(QWheelEvent* event)
 {
-    if (isSignalConnected(QMetaMethod::fromSignal(&Canvas::wheel_turned))) {
+    if (reports_wheel_notches_) {
         event->accept();
-        if (const int delta = wheel_notches_.notch_delta(*event))
+        for (const int delta : wheel_notches_.notch_deltas(*event))
             emit wheel_turned(delta);
         return;
     }
@@ -229,13 +251,14 @@ void Canvas::wheelEvent(QWheelEvent* event)
         event->ignore();
 }
 
-// An embedded widget follows its own requested size, as its content grows.
+// An embedded widget follows its own requested size as its content changes,
+// once the change is laid out.
 bool Canvas::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest) {
         for (const Item& item : items_)
             if (item.widget == watched) {
-                place_windows();
+                fit_and_place_windows();
                 break;
             }
     }

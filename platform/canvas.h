@@ -36,6 +36,7 @@ public:
         QPointer<QWidget> widget;  // embedded-widget items
         Anchor anchor = Anchor::center;
         std::optional<int> width;  // a widget's width; its requested width when unset
+        QSize size;                // a widget item's size, as last fitted to the widget
     };
 
     explicit Canvas(QWidget* parent = nullptr);
@@ -64,23 +65,30 @@ public:
     // Links a scrollbar both ways with the horizontal or vertical view.
     void attach_scrollbar(QScrollBar* scrollbar);
 
+    // From now on the wheel over the canvas emits wheel_turned instead of
+    // scrolling it.
+    void report_wheel_notches();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 signals:
     void resized(int width, int height);
-    // A wheel notch over the canvas, with its signed delta. While nothing is
-    // connected, the wheel scrolls the canvas along an attached scrollbar.
+    // A wheel notch over the canvas, with its signed delta, once
+    // report_wheel_notches() has been called.
     void wheel_turned(int delta);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QRect item_rect(const Item& item) const;
+    void fit_window_size(Item& item) const;
+    void fit_and_place_windows();
     void place_windows();
     void scroll_to(Qt::Orientation axis, int offset);
     int view_extent(Qt::Orientation axis) const;
@@ -97,6 +105,7 @@ private:
     QPointer<QScrollBar> horizontal_scrollbar_;
     QPointer<QScrollBar> vertical_scrollbar_;
     WheelNotches wheel_notches_;
+    bool reports_wheel_notches_ = false;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include "platform/picture.h"
@@ -42,8 +43,12 @@ std::vector<QImage> load_all(const std::vector<std::string>& paths)
     const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1,
                                                       files.size() > 0 ? files.size() - 1 : 0);
     std::vector<std::jthread> threads;
-    for (std::size_t i = 0; i < helpers; ++i)
-        threads.emplace_back([&] { decode_in_turn(files, next); });
+    try {
+        for (std::size_t i = 0; i < helpers; ++i)
+            threads.emplace_back([&] { decode_in_turn(files, next); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the calling thread decodes what is left alone.
+    }
     decode_in_turn(files, next);
     threads.clear();
 

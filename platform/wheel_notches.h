@@ -4,15 +4,17 @@
 // gesture does not race through many steps.
 #pragma once
 
+#include <vector>
+
 class QWheelEvent;
 
 namespace platform {
 
 class WheelNotches {
 public:
-    // The signed deltas of the notches that `event` completes, at most one
-    // for a mouse wheel; 0 when it completes none.
-    int notch_delta(const QWheelEvent& event);
+    // The signed deltas of the notches that `event` completes, in order: at
+    // most one for a mouse wheel, as many as its units make for a touchpad.
+    std::vector<int> notch_deltas(const QWheelEvent& event);
 
 private:
     int touchpad_rest_ = 0;

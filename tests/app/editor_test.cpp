@@ -72,7 +72,7 @@ TEST_F(EditorTest, OpensTheDollwickWindowWithPreviewAndSave)
 {
     EXPECT_EQ(editor->window().windowTitle(), "Dollwick");
     EXPECT_EQ(editor->window().size(), QSize(850, 400));
-    EXPECT_FALSE(editor->window().windowIcon().isNull());
+    EXPECT_EQ(editor->window().windowIcon().availableSizes().size(), 7) << "read back from the multi-size Temp/icon.ico";
     EXPECT_TRUE(fs::exists("Temp/icon.ico"));
     EXPECT_TRUE(editor->panes().widget(0)->isAncestorOf(&canvas()));
     const QRect canvas_box = canvas().geometry();
@@ -103,11 +103,21 @@ TEST_F(EditorTest, PlacesThePictureOnHalfTheCanvasSize)
 TEST_F(EditorTest, ShowsTheCompositePixelForPixelOnBlueAtFactorOne)
 {
     const QImage shown = screen();
+    const QImage& composite = editor->orig_image();
     const int left = static_cast<int>(std::floor(canvas().width() / 2.0 - W / 2.0 + 0.5));
     const int top = static_cast<int>(std::floor(canvas().height() / 2.0 - H / 2.0 + 0.5));
-    EXPECT_EQ(shown.pixelColor(left + 3, top + 1), fixture_colour("Lib/hair-1.png"));
-    EXPECT_EQ(shown.pixelColor(left + W - 1, top + H - 1), fixture_colour("Lib/basebody.png"));
-    EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 255)) << "blue around the figure";
+    const QColor blue(0, 0, 255);
+    int opaque = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const QColor pixel = composite.pixelColor(x, y);
+            ASSERT_TRUE(pixel.alpha() == 0 || pixel.alpha() == 255) << "fixture layers are opaque or empty";
+            opaque += pixel.alpha() == 255;
+            EXPECT_EQ(shown.pixelColor(left + x, top + y), pixel.alpha() ? pixel : blue) << x << ", " << y;
+        }
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(shown.pixelColor(left - 1, top), blue) << "blue around the figure";
+    EXPECT_EQ(shown.pixelColor(left + W, top + H - 1), blue);
 }
 
 struct ZoomCase {
@@ -166,12 +176,18 @@ TEST_F(EditorTest, ATouchpadGestureStepsOncePer120Units)
     for (int i = 0; i < 6; ++i)
         turn_wheel(15, QPoint(0, 3), Qt::ScrollUpdate);
     EXPECT_EQ(editor->zoom_factor(), 1.5) << "240 units are two";
+    turn_wheel(0, QPoint(0, 1), Qt::ScrollEnd);
+    turn_wheel(0, QPoint(0, 1), Qt::ScrollBegin);
+    turn_wheel(360, QPoint(0, 60), Qt::ScrollUpdate);
+    EXPECT_EQ(editor->zoom_factor(), 2.25) << "one event of 360 units is three notches at once";
+    turn_wheel(-130, QPoint(0, -20), Qt::ScrollUpdate);
+    EXPECT_EQ(editor->zoom_factor(), 2.0);
 }
 
 TEST_F(EditorTest, ATraitChosenWhileScalingFailsShowsNaturalSize)
 {
-    turn_wheel_times(8, -120);
-    ASSERT_EQ(editor->zoom_factor(), -0.125);
+    turn_wheel_times(7, -120);
+    ASSERT_EQ(editor->zoom_factor(), 0.0);
     editor->change_chartraits("face", "sad");
     EXPECT_EQ(editor->pil_image().size(), QSize(W, H));
     EXPECT_EQ(canvas().items().at(0).picture.size(), QSize(W, H));

@@ -29,7 +29,10 @@ protected:
     // Runs the program; `user` acts on its window once the main loop runs.
     int run(std::function<void(QWidget&)> user = [](QWidget&) {})
     {
-        QTimer::singleShot(0, [user] {
+        // The timer goes with this call, so a start that never reaches the
+        // main loop leaves none behind for later tests.
+        QObject scope;
+        QTimer::singleShot(0, &scope, [user] {
             for (QWidget* window : QApplication::topLevelWidgets())
                 if (window->isVisible() && window->windowTitle() == "Dollwick") {
                     user(*window);

@@ -1,5 +1,6 @@
 #include "app/trait_picker.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,12 @@ protected:
         return nullptr;
     }
 
+    // The colour of the fixture thumbnail that a button or entry shows.
+    static QColor shown_colour(const QToolButton& shown)
+    {
+        return shown.icon().pixmap(shown.iconSize()).toImage().pixelColor(2, 2);
+    }
+
     test_support::ScratchDirectory scratch;
     std::unique_ptr<Editor> editor;
     std::string startup_output;
@@ -79,6 +86,7 @@ protected:
 struct Choice {
     const Scrollbarframe& (*strip)(const dollwick::TraitPicker&);
     const char* text;
+    const char* thumbnail;
     const char* key;
     const char* value;
 };
@@ -89,21 +97,21 @@ const Scrollbarframe& clothes(const dollwick::TraitPicker& p) { return p.clothes
 const Scrollbarframe& logo(const dollwick::TraitPicker& p) { return p.shirt_logo_strip(); }
 
 const Choice button_choices[] = {
-    {hair, "None", "hair", "bald"},
-    {hair, "Brown (Long Curled)", "hair", "brown-lcurled"},
-    {hair, "Blonde (Spiky)", "hair", "blondspiky"},
-    {hair, "Blonde (Long Curled)", "hair", "blonde-lcurled"},
-    {hair, "Blonde (Short Curled)", "hair", "blonde-scurled"},
-    {hair, "Quiffton", "hair", "ewww"},
-    {face, "Happy", "face", "happy"},
-    {face, "Sad", "face", "sad"},
-    {face, "Nervous", "face", "nerv"},
-    {face, "Worried", "face", "worry"},
-    {face, "Realistic", "face", "reel"},
-    {clothes, "Rainbow Shirt", "shirt", "rainbow"},
-    {logo, "None", "shirtlogo", "none"},
-    {logo, "Brasslark", "shirtlogo", "brasslark"},
-    {logo, "Smile", "shirtlogo", "smile"},
+    {hair, "None", "hairthumb-1", "hair", "bald"},
+    {hair, "Brown (Long Curled)", "hairthumb-5", "hair", "brown-lcurled"},
+    {hair, "Blonde (Spiky)", "hairthumb-2", "hair", "blondspiky"},
+    {hair, "Blonde (Long Curled)", "hairthumb-3", "hair", "blonde-lcurled"},
+    {hair, "Blonde (Short Curled)", "hairthumb-4", "hair", "blonde-scurled"},
+    {hair, "Quiffton", "hairthumb-7", "hair", "ewww"},
+    {face, "Happy", "facethumb-1", "face", "happy"},
+    {face, "Sad", "facethumb-2", "face", "sad"},
+    {face, "Nervous", "facethumb-3", "face", "nerv"},
+    {face, "Worried", "facethumb-4", "face", "worry"},
+    {face, "Realistic", "facethumb-1", "face", "reel"},
+    {clothes, "Rainbow Shirt", "shirtthumb-7", "shirt", "rainbow"},
+    {logo, "None", "none", "shirtlogo", "none"},
+    {logo, "Brasslark", "logothumb-1", "shirtlogo", "brasslark"},
+    {logo, "Smile", "logothumb-2", "shirtlogo", "smile"},
 };
 
 TEST_F(TraitPickerTest, EveryButtonSetsItsTraitAndRecomposes)
@@ -111,6 +119,7 @@ TEST_F(TraitPickerTest, EveryButtonSetsItsTraitAndRecomposes)
     for (const Choice& choice : button_choices) {
         QToolButton* target = button(choice.strip(picker()), choice.text);
         ASSERT_TRUE(target);
+        EXPECT_EQ(shown_colour(*target), test_support::fixture_colour(choice.thumbnail)) << choice.text;
         compositions = 0;
         QTest::mouseClick(target, Qt::LeftButton);
         EXPECT_EQ(editor->character_traits().at(choice.key), choice.value) << choice.text;
@@ -125,8 +134,15 @@ TEST_F(TraitPickerTest, EveryMenuEntrySetsItsColour)
     struct Menu {
         const platform::PictureMenu& menu;
         const char* key;
+        std::array<const char*, 7> thumbnails;
     };
-    for (const Menu& menu : {Menu{picker().shirt_menu(), "shirt"}, Menu{picker().shorts_menu(), "shorts"}}) {
+    const Menu menus[] = {
+        {picker().shirt_menu(), "shirt", {"shirtthumb-1", "shirtthumb-2", "shirtthumb-3", "shirtthumb-4",
+                                          "shirtthumb-5", "shirtthumb-6", "shirtthumb-8"}},
+        {picker().shorts_menu(), "shorts", {"shortthumb-1", "shortthumb-2", "shortthumb-3", "shortthumb-4",
+                                            "shortthumb-5", "shortthumb-6", "shortthumb-7"}},
+    };
+    for (const Menu& menu : menus) {
         const QList<QAction*> actions = menu.menu.actions();
         ASSERT_EQ(actions.size(), 7);
         for (int i = 0; i < 7; ++i) {
@@ -134,6 +150,7 @@ TEST_F(TraitPickerTest, EveryMenuEntrySetsItsColour)
             QToolButton* target = entry(menu.menu, colours[i][0]);
             ASSERT_TRUE(target);
             EXPECT_EQ(target->iconSize(), QSize(75, 56));
+            EXPECT_EQ(shown_colour(*target), test_support::fixture_colour(menu.thumbnails[i])) << colours[i][0];
             compositions = 0;
             QTest::mouseClick(target, Qt::LeftButton);
             EXPECT_EQ(editor->character_traits().at(menu.key), colours[i][1]) << menu.key << " " << colours[i][0];
@@ -159,6 +176,9 @@ TEST_F(TraitPickerTest, SectionsStackTheirCaptionsAndButtonsInOrder)
     const QToolButton* realistic = button(picker().face_strip(), "Realistic");
     EXPECT_EQ(realistic->icon().pixmap(happy->iconSize()).toImage(), happy->icon().pixmap(happy->iconSize()).toImage());
     EXPECT_EQ(happy->iconSize(), QSize(6, 5)) << "thumbnails at their natural size";
+    EXPECT_EQ(shown_colour(*button(picker().clothes_strip(), "Shirt Color")), test_support::fixture_colour("shirtthumb-1"));
+    EXPECT_EQ(shown_colour(*button(picker().clothes_strip(), "Shorts Color")), test_support::fixture_colour("shortthumb-1"));
+    EXPECT_EQ(shown_colour(*button(picker().clothes_strip(), "None")), test_support::fixture_colour("none"));
     EXPECT_EQ(realistic->accessibleName(), "Realistic");
     EXPECT_EQ(realistic->toolTip(), "Realistic");
 }

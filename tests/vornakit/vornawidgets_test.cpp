@@ -73,11 +73,14 @@ TEST(Scrollbarframe, AnUpdateWithOrWithoutAnEventTakesTheLaidOutHeight)
     QWidget parent;
     Scrollbarframe strip(&parent);
     QWidget* block = put_content(strip.child, QSize(100, 60));
+    parent.show();
     settle();
     block->setFixedSize(100, 80);
-    settle();
     strip.update_size();
-    EXPECT_EQ(strip.canvas->sizeHint().height(), strip.child->height());
+    EXPECT_EQ(strip.canvas->sizeHint().height(), 60) << "the content is not laid out anew yet";
+    settle();
+    ASSERT_EQ(strip.child->height(), 80);
+    strip.update_size();
     EXPECT_EQ(strip.canvas->sizeHint().height(), 80);
     block->setFixedSize(100, 40);
     settle();
