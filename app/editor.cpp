@@ -133,7 +133,8 @@ void Editor::zoom(double factor)
         pil_image_ = orig_image_;
     else if (width >= 1 && height >= 1)
         pil_image_ = picture::resize(orig_image_, width, height, picture::Filter::bicubic);
-    view_ = picture::displayable(pil_image_);
+    // The canvas draws the RGBA picture as it is, so the view shares it.
+    view_ = pil_image_;
     character_reposition(last_event_);
 }
 

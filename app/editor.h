@@ -8,7 +8,6 @@
 #include <string>
 
 #include <QImage>
-#include <QPixmap>
 
 #include "app/character_traits.h"
 #include "app/trait_picker.h"
@@ -60,7 +59,7 @@ public:
     std::optional<CanvasSize> last_event() const { return last_event_; }
     const QImage& orig_image() const { return orig_image_; }
     const QImage& pil_image() const { return pil_image_; }
-    const QPixmap& view() const { return view_; }
+    const QImage& view() const { return view_; }
 
     QWidget& window() const { return *root_; }
     platform::Canvas& canvas() const { return *c_; }
@@ -86,7 +85,7 @@ private:
     std::optional<CanvasSize> last_event_;
     QImage orig_image_;
     QImage pil_image_;
-    QPixmap view_;
+    QImage view_;
     std::function<void(const QImage&)> composed_;
 
     std::unique_ptr<QWidget> root_;

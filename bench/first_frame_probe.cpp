@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/editor.h"
+#include "platform/memory_reuse.h"
 #include "platform/canvas.h"
 
 namespace {
@@ -24,6 +25,7 @@ protected:
 
 int main(int argc, char** argv)
 {
+    platform::keep_freed_memory_for_reuse();
     QApplication application(argc, argv);
     dollwick::Editor editor;
     QuitOnFirstPaint quit_on_first_paint;

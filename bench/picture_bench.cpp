@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "platform/memory_reuse.h"
 #include "platform/picture.h"
 
 namespace {
@@ -160,6 +161,8 @@ BENCHMARK(run_displayable)->Name("displayable_of_4x_zoom")->Apply(repeated);
 
 int main(int argc, char** argv)
 {
+    // As in the program, freed pictures' memory is kept for the next ones.
+    platform::keep_freed_memory_for_reuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

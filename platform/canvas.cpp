@@ -58,7 +58,7 @@ QSize Canvas::minimumSizeHint() const
     return QSize(0, 0);
 }
 
-Canvas::ItemId Canvas::create_image(QPointF centre, const QPixmap& picture)
+Canvas::ItemId Canvas::create_image(QPointF centre, const QImage& picture)
 {
     items_.push_back(Item{next_id_, centre, picture, nullptr, Anchor::center, std::nullopt, QSize()});
     update();
@@ -69,7 +69,7 @@ Canvas::ItemId Canvas::create_window(QPointF point, QWidget* widget, Anchor anch
 {
     widget->setParent(this);
     widget->installEventFilter(this);
-    items_.push_back(Item{next_id_, point, QPixmap(), widget, anchor, std::nullopt, QSize()});
+    items_.push_back(Item{next_id_, point, QImage(), widget, anchor, std::nullopt, QSize()});
     fit_and_place_windows();
     widget->show();
     return next_id_++;
@@ -211,7 +211,7 @@ void Canvas::paintEvent(QPaintEvent*)
     const QPoint origin = view_origin();
     for (const Item& item : items_)
         if (!item.widget && !item.picture.isNull())
-            painter.drawPixmap(item_rect(item).topLeft() - origin, item.picture);
+            painter.drawImage(item_rect(item).topLeft() - origin, item.picture);
 }
 
 // Laying the canvas out lays out its embedded widgets at their requested sizes.

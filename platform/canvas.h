@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
@@ -32,7 +32,7 @@ public:
     struct Item {
         ItemId id;
         QPointF position;  // the picture's centre, or the widget's anchor point
-        QPixmap picture;   // picture items
+        QImage picture;    // picture items
         QPointer<QWidget> widget;  // embedded-widget items
         Anchor anchor = Anchor::center;
         std::optional<int> width;  // a widget's width; its requested width when unset
@@ -46,7 +46,10 @@ public:
     void set_requested_size(QSize size);
     void set_requested_height(int height);
 
-    ItemId create_image(QPointF centre, const QPixmap& picture);
+    // Picture items are drawn with their alpha, converted for the screen
+    // only as far as they are in view: a picture far larger than the canvas
+    // costs no more to show than one that fits.
+    ItemId create_image(QPointF centre, const QImage& picture);
     // Shows `widget` (made a child of the canvas) with its anchor on `point`,
     // at the widget's requested size until a width is given.
     ItemId create_window(QPointF point, QWidget* widget, Anchor anchor);
