@@ -5,10 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/axis_weights.h"
 #include "platform/premultiply.h"
 #include "platform/row_bands.h"
-#include "platform/vector_clones.h"
 
 namespace picture::detail {
 
@@ -48,8 +51,6 @@ inline std::uint8_t to_byte(std::int32_t accumulated)
 // whole input rows. Every channel of every pixel is treated alike, so the
 // loop runs along the row in the widest vectors the machine has, and the
 // sums of a stretch this short stay in registers through all the taps.
-constexpr int stretch = 32;
-
 template <int count>
 inline void filter_stretch(const std::uint8_t* first_input, qsizetype bytes_per_line, int length,
                            const std::int16_t* weights, std::uint8_t* out)
@@ -67,7 +68,126 @@ inline void filter_stretch(const std::uint8_t* first_input, qsizetype bytes_per_
         out[i] = to_byte(sums[i]);
 }
 
-DOLLWICK_VECTOR_CLONES
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DOLLWICK_PAIRED_TAPS 1
+
+// Two taps at once: the bytes of two input rows are interleaved into pairs
+// of 16-bit numbers, and one pmaddwd multiplies both by their weights and
+// adds them, giving 32-bit sums. That is half the instructions of widening
+// every byte to 32 bits and multiplying each on its own, which the compiler
+// does when left to itself. Both weights of a pair go in one 32-bit lane,
+// the first in the low half, as the interleaving puts the first row's byte
+// there.
+inline std::int32_t weight_pair(const std::int16_t* weights, int j, int length)
+{
+    const std::uint16_t first = static_cast<std::uint16_t>(weights[j]);
+    const std::uint16_t second = j + 1 < length ? static_cast<std::uint16_t>(weights[j + 1]) : 0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) | (static_cast<std::uint32_t>(second) << 16));
+}
+
+// 16 bytes of output with SSE2, which every x86-64 has.
+inline void filter_stretch_sse2(const std::uint8_t* first_input, qsizetype bytes_per_line, int length,
+                                const std::int16_t* weights, std::uint8_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sum0 = _mm_set1_epi32(rounding), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+    for (int j = 0; j < length; j += 2) {
+        const std::uint8_t* row = first_input + j * bytes_per_line;
+        // With an odd number of taps the last one pairs with itself at weight zero.
+        const std::uint8_t* next = j + 1 < length ? row + bytes_per_line : row;
+        const __m128i pair = _mm_set1_epi32(weight_pair(weights, j, length));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next));
+        const __m128i low = _mm_unpacklo_epi8(a, b);
+        const __m128i high = _mm_unpackhi_epi8(a, b);
+        sum0 = _mm_add_epi32(sum0, _mm_madd_epi16(_mm_unpacklo_epi8(low, zero), pair));
+        sum1 = _mm_add_epi32(sum1, _mm_madd_epi16(_mm_unpackhi_epi8(low, zero), pair));
+        sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_unpacklo_epi8(high, zero), pair));
+        sum3 = _mm_add_epi32(sum3, _mm_madd_epi16(_mm_unpackhi_epi8(high, zero), pair));
+    }
+    // The saturating packs clamp to 0 .. 255 as to_byte does.
+    const __m128i low = _mm_packs_epi32(_mm_srai_epi32(sum0, fraction_bits), _mm_srai_epi32(sum1, fraction_bits));
+    const __m128i high = _mm_packs_epi32(_mm_srai_epi32(sum2, fraction_bits), _mm_srai_epi32(sum3, fraction_bits));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+}
+
+void filter_row_sse2(const Pixels& in, int first_row, int length, const std::int16_t* weights, std::uint8_t* out)
+{
+    constexpr int width = 16;
+    const int count = in.width * channels;
+    const std::uint8_t* first_input = in.row(first_row);
+    if (count < width) {
+        for (int i = 0; i < count; i += channels)
+            filter_stretch<channels>(first_input + i, in.bytes_per_line, length, weights, out + i);
+        return;
+    }
+    for (int i = 0; i + width <= count; i += width)
+        filter_stretch_sse2(first_input + i, in.bytes_per_line, length, weights, out + i);
+    // The rest of the row as one more stretch that ends with the row: the
+    // bytes it shares with the one before come out the same again.
+    if (count % width != 0)
+        filter_stretch_sse2(first_input + count - width, in.bytes_per_line, length, weights, out + count - width);
+}
+
+// 32 bytes of output with AVX2. The 256-bit unpacks and packs work within
+// each 128-bit half, so the packs undo the unpacks' order exactly.
+__attribute__((target("avx2"))) inline void filter_stretch_avx2(const std::uint8_t* first_input,
+                                                                 qsizetype bytes_per_line, int length,
+                                                                 const std::int16_t* weights, std::uint8_t* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i sum0 = _mm256_set1_epi32(rounding), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+    for (int j = 0; j < length; j += 2) {
+        const std::uint8_t* row = first_input + j * bytes_per_line;
+        const std::uint8_t* next = j + 1 < length ? row + bytes_per_line : row;
+        const __m256i pair = _mm256_set1_epi32(weight_pair(weights, j, length));
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next));
+        const __m256i low = _mm256_unpacklo_epi8(a, b);
+        const __m256i high = _mm256_unpackhi_epi8(a, b);
+        sum0 = _mm256_add_epi32(sum0, _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), pair));
+        sum1 = _mm256_add_epi32(sum1, _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), pair));
+        sum2 = _mm256_add_epi32(sum2, _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), pair));
+        sum3 = _mm256_add_epi32(sum3, _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), pair));
+    }
+    const __m256i low = _mm256_packs_epi32(_mm256_srai_epi32(sum0, fraction_bits), _mm256_srai_epi32(sum1, fraction_bits));
+    const __m256i high = _mm256_packs_epi32(_mm256_srai_epi32(sum2, fraction_bits), _mm256_srai_epi32(sum3, fraction_bits));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(low, high));
+}
+
+__attribute__((target("avx2"))) void filter_row_avx2(const Pixels& in, int first_row, int length,
+                                                      const std::int16_t* weights, std::uint8_t* out)
+{
+    constexpr int width = 32;
+    const int count = in.width * channels;
+    if (count < width) {
+        filter_row_sse2(in, first_row, length, weights, out);
+        return;
+    }
+    const std::uint8_t* first_input = in.row(first_row);
+    for (int i = 0; i + width <= count; i += width)
+        filter_stretch_avx2(first_input + i, in.bytes_per_line, length, weights, out + i);
+    if (count % width != 0)
+        filter_stretch_avx2(first_input + count - width, in.bytes_per_line, length, weights, out + count - width);
+}
+
+// Chosen once by what the processor has, as the compiler's clones would be.
+using RowFilter = void (*)(const Pixels&, int, int, const std::int16_t*, std::uint8_t*);
+
+RowFilter row_filter()
+{
+    static const RowFilter chosen = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? filter_row_avx2 : filter_row_sse2;
+    }();
+    return chosen;
+}
+
+#else
+
+// Elsewhere the compiler vectorises the plain loops.
+constexpr int stretch = 32;
+
 void filter_row(const Pixels& in, int first_row, int length, const std::int16_t* weights, std::uint8_t* out)
 {
     const int count = in.width * channels;
@@ -80,8 +200,13 @@ void filter_row(const Pixels& in, int first_row, int length, const std::int16_t*
         filter_stretch<channels>(first_input + i, in.bytes_per_line, length, weights, out + i);
 }
 
+#endif
+
 void filter_rows(const Pixels& in, const Pixels& out, const AxisWeights& axis, int first_row, int end_row)
 {
+#if DOLLWICK_PAIRED_TAPS
+    const RowFilter filter_row = row_filter();
+#endif
     for (int y = first_row; y < end_row; ++y)
         filter_row(in, axis.start[y], axis.length[y], axis.weights_of(y), out.row(y));
 }

@@ -10,9 +10,12 @@ namespace picture::detail {
 
 namespace {
 
-// Waking a waiting helper costs some microseconds; below this many
-// multiply-adds per band a second core would not win that back.
-constexpr double cost_per_band = 250'000.0;
+// Waking a waiting helper and waiting for it to finish costs tens of
+// microseconds on a virtual machine, about as long as the filter takes for
+// a million and a half multiply-adds; a band smaller than that is done
+// sooner on the calling thread alone. Thumbnails stay on one thread, large
+// zooms still use every core.
+constexpr double cost_per_band = 1'500'000.0;
 
 // Helper threads started once and kept waiting: starting a thread for every
 // pass would cost as much as a small pass itself.
@@ -76,9 +79,12 @@ private:
     std::vector<std::jthread> threads_;
 };
 
+// Asked once: the library reads it from a system file on every call, which
+// costs more than scaling a thumbnail's worth of rows.
 int core_count()
 {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    static const int count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return count;
 }
 
 }  // namespace
