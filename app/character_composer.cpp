@@ -1,13 +1,29 @@
 #include "app/character_composer.h"
 
+#include <map>
 #include <stdexcept>
-#include <vector>
 
 #include "app/layer_catalog.h"
 #include "platform/picture.h"
 
 namespace dollwick {
 namespace {
+
+// The layers of one composition, each file decoded once however many layers
+// it draws: without clothes, the blank layer serves three times.
+class LayerReader {
+public:
+    QImage operator()(const std::string& file)
+    {
+        auto found = decoded_.find(file);
+        if (found == decoded_.end())
+            found = decoded_.emplace(file, picture::to_rgba(picture::load(file))).first;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, QImage> decoded_;
+};
 
 std::string trait_value(const CharacterTraits& traits, const std::string& key)
 {
@@ -47,15 +63,14 @@ Layers load_layers(const CharacterTraits& traits)
     const std::optional<std::string> logo_file = layer_file_of(traits, "shirtlogo");
     if (!logo_file && !shirtless)
         throw no_layer_for(traits, "shirtlogo");
-    const std::vector<std::string> files{
-        required_layer_file(traits, "hair"),   required_layer_file(traits, "face"),
-        logo_file.value_or(blank_layer_file), required_layer_file(traits, "shirt"),
-        required_layer_file(traits, "shorts"), body_layer_file,
-    };
-    std::vector<QImage> decoded = picture::load_all(files);
-    for (QImage& layer : decoded)
-        layer = picture::to_rgba(std::move(layer));
-    Layers layers{decoded[0], decoded[1], decoded[2], decoded[3], decoded[4], decoded[5]};
+    LayerReader load_layer;
+    Layers layers;
+    layers.hair = load_layer(required_layer_file(traits, "hair"));
+    layers.face = load_layer(required_layer_file(traits, "face"));
+    layers.shirt_logo = load_layer(logo_file.value_or(blank_layer_file));
+    layers.shirt = load_layer(required_layer_file(traits, "shirt"));
+    layers.shorts = load_layer(required_layer_file(traits, "shorts"));
+    layers.body = load_layer(body_layer_file);
     if (shirtless)
         layers.shirt_logo = layers.shirt;  // the shirt "none" is the blank layer
     return layers;

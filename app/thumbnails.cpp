@@ -1,7 +1,6 @@
 #include "app/thumbnails.h"
 
 #include <stdexcept>
-#include <vector>
 
 #include "platform/picture.h"
 
@@ -54,8 +53,9 @@ constexpr ThumbnailFile thumbnail_files[] = {
     {"Lib/logothumb-2.png", false, "smilelogoimg"},
 };
 
-QPixmap thumbnail(const QImage& picture, const ThumbnailFile& entry)
+QPixmap load_thumbnail(const ThumbnailFile& entry)
 {
+    const QImage picture = picture::load(entry.file);
     if (!entry.menu_sized)
         return picture::displayable(picture);
     return picture::displayable(picture::resize(picture, menu_width, menu_height, picture::Filter::lanczos));
@@ -63,15 +63,10 @@ QPixmap thumbnail(const QImage& picture, const ThumbnailFile& entry)
 
 }  // namespace
 
-// A file that fails is reported as the first in table order would be.
 void Thumbnails::load()
 {
-    std::vector<std::string> files;
     for (const ThumbnailFile& entry : thumbnail_files)
-        files.emplace_back(entry.file);
-    const std::vector<QImage> decoded = picture::load_all(files);
-    for (std::size_t i = 0; i < decoded.size(); ++i)
-        pictures_[thumbnail_files[i].name] = thumbnail(decoded[i], thumbnail_files[i]);
+        pictures_[entry.name] = load_thumbnail(entry);
 }
 
 const QPixmap& Thumbnails::operator[](const std::string& name) const

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include <QImage>
 #include <QPixmap>
@@ -30,11 +29,6 @@ enum class Filter { bicubic, lanczos };
 // Decodes a picture file in the form its file holds (palette, grey, RGB or
 // RGBA). Missing, unreadable, undecodable or absurdly large files throw.
 QImage load(const std::string& path);
-
-// Decodes several files side by side on the machine's cores, each file once
-// however often it is named, and returns the pictures in the order of
-// `paths`. When files fail, the error of the first in that order is thrown.
-std::vector<QImage> load_all(const std::vector<std::string>& paths);
 
 // The picture as Format_RGBA8888, colours unchanged; without an alpha
 // channel it becomes fully opaque.
