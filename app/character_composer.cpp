@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "app/layer_catalog.h"
-#include "platform/picture.h"
+#include "imaging/picture.h"
 
 namespace dollwick {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "Vornakit/vornawidgets.h"
 #include "app/character_composer.h"
-#include "platform/canvas.h"
-#include "platform/handler_guard.h"
-#include "platform/picture.h"
-#include "platform/window_icon.h"
+#include "toolkit/canvas.h"
+#include "toolkit/handler_guard.h"
+#include "imaging/picture.h"
+#include "toolkit/window_icon.h"
 
 namespace dollwick {
 namespace {

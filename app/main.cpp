@@ -3,11 +3,11 @@
 #include <QApplication>
 
 #include "app/run_dollwick.h"
-#include "platform/memory_reuse.h"
+#include "app/memory_reuse.h"
 
 int main(int argc, char** argv)
 {
-    platform::keep_freed_memory_for_reuse();
+    dollwick::keep_freed_memory_for_reuse();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Dollwick");
     return dollwick::run_dollwick();

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/picture.h"
+#include "imaging/picture.h"
 
 namespace dollwick {
 namespace {

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "Vornakit/vornawidgets.h"
-#include "platform/handler_guard.h"
-#include "platform/mouse_press_binding.h"
-#include "platform/picture_button.h"
-#include "platform/picture_menu.h"
+#include "toolkit/handler_guard.h"
+#include "toolkit/mouse_press_binding.h"
+#include "toolkit/picture_button.h"
+#include "toolkit/picture_menu.h"
 
 namespace dollwick {
 

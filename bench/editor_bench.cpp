@@ -14,8 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/editor.h"
-#include "platform/memory_reuse.h"
-#include "platform/canvas.h"
+#include "app/memory_reuse.h"
+#include "toolkit/canvas.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ BENCHMARK(peak_memory_at_4x)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    platform::keep_freed_memory_for_reuse();
+    dollwick::keep_freed_memory_for_reuse();
     QApplication application(argc, argv);
     enter_run_directory();
     benchmark::Initialize(&argc, argv);

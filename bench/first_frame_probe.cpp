@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/editor.h"
-#include "platform/memory_reuse.h"
-#include "platform/canvas.h"
+#include "app/memory_reuse.h"
+#include "toolkit/canvas.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
 
 int main(int argc, char** argv)
 {
-    platform::keep_freed_memory_for_reuse();
+    dollwick::keep_freed_memory_for_reuse();
     QApplication application(argc, argv);
     dollwick::Editor editor;
     QuitOnFirstPaint quit_on_first_paint;

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "platform/memory_reuse.h"
-#include "platform/picture.h"
+#include "app/memory_reuse.h"
+#include "imaging/picture.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ BENCHMARK(run_displayable)->Name("displayable_of_4x_zoom")->Apply(repeated);
 int main(int argc, char** argv)
 {
     // As in the program, freed pictures' memory is kept for the next ones.
-    platform::keep_freed_memory_for_reuse();
+    dollwick::keep_freed_memory_for_reuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/picture.h"
+#include "imaging/picture.h"
 #include "tests/app/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 

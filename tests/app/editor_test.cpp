@@ -11,9 +11,9 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
-#include "platform/handler_guard.h"
-#include "platform/picture.h"
+#include "toolkit/canvas.h"
+#include "toolkit/handler_guard.h"
+#include "imaging/picture.h"
 #include "tests/app/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 

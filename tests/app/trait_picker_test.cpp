@@ -15,8 +15,8 @@
 
 #include "Vornakit/vornawidgets.h"
 #include "app/editor.h"
-#include "platform/canvas.h"
-#include "platform/picture_menu.h"
+#include "toolkit/canvas.h"
+#include "toolkit/picture_menu.h"
 #include "tests/app/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/picture.h"
+#include "imaging/picture.h"
 #include "tests/platform/pixels.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
-#include "platform/picture.h"
+#include "imaging/picture.h"
 #include "tests/platform/pixels.h"
 #include "tests/support/scratch_directory.h"
 

@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "platform/picture.h"
+#include "imaging/picture.h"
 
 namespace picture {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/axis_weights.h"
-#include "platform/picture.h"
+#include "imaging/axis_weights.h"
+#include "imaging/picture.h"
 #include "tests/platform/pixels.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "platform/picture.h"
+#include "imaging/picture.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
+#include "toolkit/canvas.h"
 
 namespace {
 

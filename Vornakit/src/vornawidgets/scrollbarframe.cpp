@@ -1,0 +1,42 @@
+#include "Vornakit/vornawidgets/scrollbarframe.h"
+
+#include <iostream>
+
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Vornakit/vornaconsts.h"
+#include "toolkit/canvas.h"
+#include "toolkit/handler_guard.h"
+
+namespace vornawidgets {
+
+Scrollbarframe::Scrollbarframe(QWidget* parent) : QFrame(parent)
+{
+    canvas = new platform::Canvas(this);
+    child = new QFrame(canvas);
+    // Centred on the canvas origin, so the scroll region runs from minus half
+    // the content's size to plus half.
+    canvas->create_window(QPointF(0, 0), child, platform::Anchor::center);
+    connect(canvas, &platform::Canvas::resized, this, platform::guarded([this] { update_size(); }));
+    QTimer::singleShot(0, this, platform::guarded([this] { update_size(); }));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(canvas, 1);
+    xscr = new QScrollBar(Qt::Horizontal, this);
+    canvas->attach_scrollbar(xscr);
+    layout->addWidget(xscr);
+
+    std::cout << vornaconsts::operating_system << '\n' << std::flush;
+}
+
+void Scrollbarframe::fit_to_content()
+{
+    canvas->set_scroll_region(canvas->bbox().value_or(QRect()));
+    canvas->set_requested_height(child->height());
+}
+
+}  // namespace vornawidgets

@@ -1,0 +1,42 @@
+#include "Vornakit/vornawidgets/vertical_scrollbarframe.h"
+
+#include <QHBoxLayout>
+#include <QScrollBar>
+
+#include "toolkit/canvas.h"
+#include "toolkit/handler_guard.h"
+
+namespace vornawidgets {
+namespace {
+
+constexpr int content_gap = 4;
+
+}  // namespace
+
+VerticalScrollbarframe::VerticalScrollbarframe(QWidget* parent) : QFrame(parent)
+{
+    canvas = new platform::Canvas(this);
+    // The pane's size comes from its parent's layout, not from its content.
+    canvas->set_requested_size(QSize(2, 2));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(canvas, 1);
+    scr = new QScrollBar(Qt::Vertical, this);
+    layout->addWidget(scr);
+    canvas->attach_scrollbar(scr);
+    connect(canvas, &platform::Canvas::resized, this,
+            platform::guarded([this](int width, int height) { config(QSize(width, height)); }));
+    child = new QFrame(canvas);
+    canvas_frame = canvas->create_window(QPointF(0, 0), child, platform::Anchor::north_west);
+}
+
+// The region is taken before the content is widened, so it has the width the
+// content had before this resize.
+void VerticalScrollbarframe::config(QSize event)
+{
+    canvas->set_scroll_region(canvas->bbox().value_or(QRect()));
+    canvas->set_window_width(canvas_frame, event.width() - content_gap);
+}
+
+}  // namespace vornawidgets

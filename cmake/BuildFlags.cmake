@@ -1,0 +1,23 @@
+# Compile and link flags that every target of this project takes, attached per
+# target through dollwick_use_build_flags() rather than set globally, and kept
+# private, so that nothing leaks into the exported package or into projects
+# that build against it.
+
+set(DOLLWICK_COMPILE_FLAGS "")
+set(DOLLWICK_LINK_FLAGS "")
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  list(APPEND DOLLWICK_COMPILE_FLAGS -Wall -Wextra)
+  if(DOLLWICK_SANITIZE)
+    set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    list(APPEND DOLLWICK_COMPILE_FLAGS ${sanitizers} -fno-omit-frame-pointer)
+    list(APPEND DOLLWICK_LINK_FLAGS ${sanitizers})
+  endif()
+elseif(DOLLWICK_SANITIZE)
+  message(FATAL_ERROR "DOLLWICK_SANITIZE needs GCC or Clang")
+endif()
+
+# dollwick_use_build_flags(TARGET): warnings, and the sanitizers when enabled.
+function(dollwick_use_build_flags target)
+  target_compile_options(${target} PRIVATE ${DOLLWICK_COMPILE_FLAGS})
+  target_link_options(${target} PRIVATE ${DOLLWICK_LINK_FLAGS})
+endfunction()

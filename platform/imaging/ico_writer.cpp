@@ -1,0 +1,99 @@
+#include "imaging/ico_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include "imaging/picture.h"
+
+namespace picture::detail {
+
+namespace {
+
+constexpr int directory_size = 6;
+constexpr int entry_size = 16;
+constexpr int bitmap_header_size = 40;
+
+// Rows of the one-bit transparency mask are padded to 32 bits.
+int mask_row_bytes(int width)
+{
+    return (width + 31) / 32 * 4;
+}
+
+int image_bytes(const QImage& icon)
+{
+    return bitmap_header_size + icon.width() * icon.height() * 4 + mask_row_bytes(icon.width()) * icon.height();
+}
+
+void write_directory(QDataStream& out, const std::vector<QImage>& icons)
+{
+    out << quint16(0) << quint16(1) << quint16(icons.size());
+    quint32 offset = directory_size + entry_size * quint32(icons.size());
+    for (const QImage& icon : icons) {
+        // A side of 256 does not fit the byte and is written as 0.
+        out << quint8(icon.width() & 0xff) << quint8(icon.height() & 0xff) << quint8(0) << quint8(0);
+        out << quint16(1) << quint16(32) << quint32(image_bytes(icon)) << offset;
+        offset += image_bytes(icon);
+    }
+}
+
+// A BMP without its file header, twice as high as the picture because the
+// colour rows are followed by the mask's; both run bottom-up.
+void write_bitmap(QDataStream& out, const QImage& icon)
+{
+    const int width = icon.width();
+    const int height = icon.height();
+    out << quint32(bitmap_header_size) << qint32(width) << qint32(2 * height) << quint16(1) << quint16(32);
+    out << quint32(0) << quint32(image_bytes(icon) - bitmap_header_size) << qint32(0) << qint32(0) << quint32(0)
+        << quint32(0);
+
+    QByteArray colours(width * 4, '\0');
+    for (int y = height - 1; y >= 0; --y) {
+        const uchar* pixel = icon.constScanLine(y);
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            colours[4 * x] = char(pixel[2]);
+            colours[4 * x + 1] = char(pixel[1]);
+            colours[4 * x + 2] = char(pixel[0]);
+            colours[4 * x + 3] = char(pixel[3]);
+        }
+        out.writeRawData(colours.constData(), int(colours.size()));
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        QByteArray mask(mask_row_bytes(width), '\0');
+        const uchar* pixel = icon.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            if (pixel[4 * x + 3] == 0)
+                mask[x / 8] = char(mask[x / 8] | (0x80 >> (x % 8)));
+        out.writeRawData(mask.constData(), int(mask.size()));
+    }
+}
+
+}  // namespace
+
+QImage icon_image(const QImage& picture, int side)
+{
+    const int longest = std::max(picture.width(), picture.height());
+    const int width = std::max(1, int(std::lround(double(picture.width()) * side / longest)));
+    const int height = std::max(1, int(std::lround(double(picture.height()) * side / longest)));
+    const QImage fitted = to_rgba(resize(picture, width, height, Filter::lanczos));
+    QImage square = new_rgba(side, side, {0, 0, 0, 0});
+    paste(square, fitted, (side - width) / 2, (side - height) / 2);
+    return square;
+}
+
+QByteArray ico_file(const std::vector<QImage>& icons)
+{
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    out.setByteOrder(QDataStream::LittleEndian);
+    write_directory(out, icons);
+    for (const QImage& icon : icons)
+        write_bitmap(out, to_rgba(icon));
+    return file;
+}
+
+}  // namespace picture::detail

@@ -1,0 +1,78 @@
+// Reading and writing picture files. Every error names the file.
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include "imaging/ico_writer.h"
+#include "imaging/picture.h"
+
+namespace picture {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& path, const QString& reason)
+{
+    throw PictureError(path + ": " + reason.toStdString());
+}
+
+// Writes `contents` through a temporary file that replaces `path` only once
+// it is complete, so a failed write leaves the old file as it was.
+template <class WriteTo>
+void replace_file(const std::string& path, WriteTo write_to)
+{
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        fail(path, "cannot write: " + file.errorString());
+    write_to(file);
+    if (!file.commit())
+        fail(path, "cannot write: " + file.errorString());
+}
+
+}  // namespace
+
+QImage load(const std::string& path)
+{
+    const QString name = QString::fromStdString(path);
+    if (!QFileInfo(name).isFile())
+        fail(path, "file not found");
+    // The reader refuses pictures whose pixels would exceed its allocation
+    // limit (256 MB unless the application changes it) before allocating.
+    QImageReader reader(name);
+    reader.setDecideFormatFromContent(true);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        if (reader.error() == QImageReader::FileNotFoundError)
+            fail(path, "file not found");
+        fail(path, "cannot decode: " + reader.errorString());
+    }
+    return picture;
+}
+
+void save_png(const QImage& picture, const std::string& path)
+{
+    const QImage rgba = to_rgba(picture);
+    replace_file(path, [&](QSaveFile& file) {
+        QImageWriter writer(&file, "png");
+        if (!writer.write(rgba)) {
+            file.cancelWriting();
+            fail(path, "cannot encode: " + writer.errorString());
+        }
+    });
+}
+
+void save_ico(const QImage& picture, const std::string& path)
+{
+    if (picture.isNull())
+        fail(path, "cannot write an icon of an empty picture");
+    std::vector<QImage> icons;
+    for (const int side : detail::icon_sides)
+        icons.push_back(detail::icon_image(picture, side));
+    const QByteArray contents = detail::ico_file(icons);
+    replace_file(path, [&](QSaveFile& file) {
+        if (file.write(contents) != contents.size())
+            fail(path, "cannot write: " + file.errorString());
+    });
+}
+
+}  // namespace picture

@@ -1,0 +1,89 @@
+#include "imaging/premultiply.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "imaging/vector_clones.h"
+
+namespace picture::detail {
+
+namespace {
+
+// Rounds product / 255 to the nearest integer for products of two bytes.
+inline std::uint8_t divide_by_255(unsigned product)
+{
+    const unsigned t = product + 128;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+// 255 / alpha in 16.16 fixed point: one multiplication per colour instead of
+// a division, which would dominate the cost of an upscaled picture.
+constexpr std::array<unsigned, 256> reciprocal_table()
+{
+    std::array<unsigned, 256> table{};
+    for (unsigned alpha = 1; alpha < 256; ++alpha)
+        table[alpha] = ((255u << 16) + alpha / 2) / alpha;
+    return table;
+}
+
+constexpr std::array<unsigned, 256> reciprocal = reciprocal_table();
+
+}  // namespace
+
+// Red and blue share one 32-bit multiplication, each in a 16-bit lane of its
+// own (255 * 255 fits), and the same rounding division by 255 works on both
+// lanes at once. Without branches, the loop vectorises.
+inline std::uint32_t premultiply_pixel(std::uint32_t pixel)
+{
+    const std::uint32_t alpha = pixel >> 24;
+    std::uint32_t red_blue = (pixel & 0x00ff00ffu) * alpha + 0x00800080u;
+    red_blue = ((red_blue + ((red_blue >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    std::uint32_t green = ((pixel >> 8) & 0xffu) * alpha + 0x80u;
+    green = ((green + (green >> 8)) >> 8) & 0xffu;
+    return (alpha << 24) | (green << 8) | red_blue;
+}
+
+DOLLWICK_VECTOR_CLONES
+void premultiply_row(const std::uint8_t* straight, std::uint8_t* premultiplied, int pixels)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int i = 0; i < pixels; ++i) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, straight + 4 * i, 4);
+            pixel = premultiply_pixel(pixel);
+            std::memcpy(premultiplied + 4 * i, &pixel, 4);
+        }
+    } else {
+        for (int i = 0; i < pixels; ++i) {
+            const std::uint8_t* in = straight + 4 * i;
+            std::uint8_t* out = premultiplied + 4 * i;
+            const unsigned alpha = in[3];
+            for (int c = 0; c < 3; ++c)
+                out[c] = divide_by_255(in[c] * alpha);
+            out[3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+}
+
+void unpremultiply_row(std::uint8_t* pixels, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* pixel = pixels + 4 * i;
+        const unsigned alpha = pixel[3];
+        // Most pixels of a figure are opaque or fully clear; both are done.
+        if (alpha == 255)
+            continue;
+        if (alpha == 0) {
+            std::memset(pixel, 0, 3);
+            continue;
+        }
+        const unsigned factor = reciprocal[alpha];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned colour = (pixel[c] * factor + 0x8000) >> 16;
+            pixel[c] = static_cast<std::uint8_t>(colour > 255 ? 255 : colour);
+        }
+    }
+}
+
+}  // namespace picture::detail

@@ -1,0 +1,268 @@
+#include "toolkit/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace platform {
+namespace {
+
+// A half-pixel centre lands on the pixel to its lower right, so a picture of
+// even size on a canvas of odd size is drawn pixel for pixel, never resampled.
+QPoint device_point(QPointF point)
+{
+    return QPoint(static_cast<int>(std::floor(point.x() + 0.5)), static_cast<int>(std::floor(point.y() + 0.5)));
+}
+
+}  // namespace
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent), requested_size_(200, 100)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Canvas::set_background(const QColor& colour)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
+    update();
+}
+
+void Canvas::set_requested_size(QSize size)
+{
+    requested_size_ = size;
+    updateGeometry();
+}
+
+void Canvas::set_requested_height(int height)
+{
+    set_requested_size(QSize(requested_size_.width(), height));
+}
+
+QSize Canvas::sizeHint() const
+{
+    return requested_size_;
+}
+
+// A canvas can be squeezed to nothing; what does not fit is cut off.
+QSize Canvas::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
+
+Canvas::ItemId Canvas::create_image(QPointF centre, const QImage& picture)
+{
+    items_.push_back(Item{next_id_, centre, picture, nullptr, Anchor::center, std::nullopt, QSize()});
+    update();
+    return next_id_++;
+}
+
+Canvas::ItemId Canvas::create_window(QPointF point, QWidget* widget, Anchor anchor)
+{
+    widget->setParent(this);
+    widget->installEventFilter(this);
+    items_.push_back(Item{next_id_, point, QImage(), widget, anchor, std::nullopt, QSize()});
+    fit_and_place_windows();
+    widget->show();
+    return next_id_++;
+}
+
+void Canvas::set_window_width(ItemId id, int width)
+{
+    for (Item& item : items_)
+        if (item.id == id)
+            item.width = width;
+    fit_and_place_windows();
+}
+
+void Canvas::delete_all()
+{
+    for (Item& item : items_)
+        if (item.widget)
+            item.widget->hide();
+    items_.clear();
+    update();
+}
+
+// An embedded widget takes its requested size, or the width it was given;
+// a width of zero or less cannot be shown, so the widget keeps its own.
+void Canvas::fit_window_size(Item& item) const
+{
+    if (!item.widget)
+        return;
+    const QSize requested = item.widget->sizeHint().expandedTo(item.widget->minimumSizeHint());
+    const int width = item.width && *item.width > 0 ? *item.width : requested.width();
+    item.size = QSize(width, requested.height());
+}
+
+QRect Canvas::item_rect(const Item& item) const
+{
+    const QSize size = item.widget ? item.size : item.picture.size();
+    const QPoint anchor_point = device_point(item.position);
+    if (item.anchor == Anchor::north_west)
+        return QRect(anchor_point, size);
+    return QRect(anchor_point - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+std::optional<QRect> Canvas::bbox() const
+{
+    std::optional<QRect> box;
+    for (const Item& item : items_)
+        box = box ? box->united(item_rect(item)) : item_rect(item);
+    return box;
+}
+
+void Canvas::set_scroll_region(QRect region)
+{
+    scroll_region_ = region;
+    clamp_view();
+    place_windows();
+    update_scrollbars();
+    update();
+}
+
+QPoint Canvas::view_origin() const
+{
+    if (scroll_region_.isNull())
+        return QPoint(0, 0);
+    return scroll_region_.topLeft() + view_offset_;
+}
+
+int Canvas::view_extent(Qt::Orientation axis) const
+{
+    return axis == Qt::Horizontal ? width() : height();
+}
+
+int Canvas::region_extent(Qt::Orientation axis) const
+{
+    return axis == Qt::Horizontal ? scroll_region_.width() : scroll_region_.height();
+}
+
+// The view stays inside the scroll region; a region smaller than the canvas
+// is shown from its start.
+void Canvas::clamp_view()
+{
+    const int max_x = std::max(0, region_extent(Qt::Horizontal) - view_extent(Qt::Horizontal));
+    const int max_y = std::max(0, region_extent(Qt::Vertical) - view_extent(Qt::Vertical));
+    view_offset_ = QPoint(std::clamp(view_offset_.x(), 0, max_x), std::clamp(view_offset_.y(), 0, max_y));
+}
+
+void Canvas::scroll_to(Qt::Orientation axis, int offset)
+{
+    if (axis == Qt::Horizontal)
+        view_offset_.setX(offset);
+    else
+        view_offset_.setY(offset);
+    clamp_view();
+    place_windows();
+    update_scrollbars();
+    update();
+}
+
+void Canvas::attach_scrollbar(QScrollBar* scrollbar)
+{
+    const Qt::Orientation axis = scrollbar->orientation();
+    (axis == Qt::Horizontal ? horizontal_scrollbar_ : vertical_scrollbar_) = scrollbar;
+    connect(scrollbar, &QScrollBar::valueChanged, this, [this, axis](int value) { scroll_to(axis, value); });
+    update_scrollbars();
+}
+
+void Canvas::update_scrollbars()
+{
+    for (QScrollBar* scrollbar : {horizontal_scrollbar_.data(), vertical_scrollbar_.data()}) {
+        if (!scrollbar)
+            continue;
+        const Qt::Orientation axis = scrollbar->orientation();
+        const QSignalBlocker quiet(scrollbar);
+        scrollbar->setRange(0, std::max(0, region_extent(axis) - view_extent(axis)));
+        scrollbar->setPageStep(std::max(1, view_extent(axis)));
+        scrollbar->setSingleStep(20);
+        scrollbar->setValue(axis == Qt::Horizontal ? view_offset_.x() : view_offset_.y());
+    }
+}
+
+void Canvas::fit_and_place_windows()
+{
+    for (Item& item : items_)
+        fit_window_size(item);
+    place_windows();
+}
+
+void Canvas::place_windows()
+{
+    const QPoint origin = view_origin();
+    for (const Item& item : items_)
+        if (item.widget)
+            item.widget->setGeometry(item_rect(item).translated(-origin));
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const QPoint origin = view_origin();
+    for (const Item& item : items_)
+        if (!item.widget && !item.picture.isNull())
+            painter.drawImage(item_rect(item).topLeft() - origin, item.picture);
+}
+
+// Laying the canvas out lays out its embedded widgets at their requested sizes.
+void Canvas::showEvent(QShowEvent*)
+{
+    fit_and_place_windows();
+}
+
+void Canvas::resizeEvent(QResizeEvent* event)
+{
+    clamp_view();
+    fit_and_place_windows();
+    update_scrollbars();
+    emit resized(event->size().width(), event->size().height());
+}
+
+void Canvas::report_wheel_notches()
+{
+    reports_wheel_notches_ = true;
+}
+
+// Unless its notches are reported, a canvas scrolls with the wheel along an
+// attached scrollbar, and otherwise passes the wheel on to its parents.
+void Canvas::wheelEvent(QWheelEvent* event)
+{
+    if (reports_wheel_notches_) {
+        event->accept();
+        for (const int delta : wheel_notches_.notch_deltas(*event))
+            emit wheel_turned(delta);
+        return;
+    }
+    const QPoint delta = event->angleDelta();
+    QScrollBar* scrollbar = std::abs(delta.x()) > std::abs(delta.y()) ? horizontal_scrollbar_ : vertical_scrollbar_;
+    if (scrollbar && scrollbar->maximum() > 0)
+        QCoreApplication::sendEvent(scrollbar, event);
+    else
+        event->ignore();
+}
+
+// An embedded widget follows its own requested size as its content changes,
+// once the change is laid out.
+bool Canvas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        for (const Item& item : items_)
+            if (item.widget == watched) {
+                fit_and_place_windows();
+                break;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "toolkit/picture_menu.h"
+
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "toolkit/handler_guard.h"
+#include "toolkit/picture_button.h"
+
+namespace platform {
+namespace {
+
+// A flat entry as wide as the menu, raised under the pointer.
+QToolButton* entry_button(const QString& label, const QPixmap& picture, QWidget* parent)
+{
+    QToolButton* button = picture_button(label, picture, parent);
+    button->setAutoRaise(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return button;
+}
+
+}  // namespace
+
+PictureMenu::PictureMenu(QWidget* parent) : QMenu(parent)
+{
+    setTearOffEnabled(false);
+}
+
+QAction* PictureMenu::add_entry(const QString& label, const QPixmap& picture, std::function<void()> command)
+{
+    auto* action = new QWidgetAction(this);
+    action->setText(label);
+    QToolButton* button = entry_button(label, picture, this);
+    action->setDefaultWidget(button);
+    connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+        hide();
+        run_guarded(command);
+    });
+    addAction(action);
+    return action;
+}
+
+void PictureMenu::post(QPoint global_position)
+{
+    popup(global_position);
+}
+
+}  // namespace platform
