@@ -1,0 +1,36 @@
+# Installs Vornakit into a fresh prefix, then configures, builds and runs the
+# consumer project against that prefix and against the build tree itself.
+#
+#   cmake -DBUILD_DIR=<dollwick build> -DWORK_DIR=<scratch> -DGENERATOR=<gen>
+#         -DCXX=<compiler> -DLINK_FLAGS=<flags> -P build_consumer.cmake
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed: ${command}\n${output}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+# build_and_run(NAME CMAKE_ARGS...): the consumer built in WORK_DIR/NAME.
+function(build_and_run name)
+  set(dir ${WORK_DIR}/${name})
+  run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${dir} -G ${GENERATOR}
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX}
+      "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" ${ARGN})
+  run(${CMAKE_COMMAND} --build ${dir} -j 2)
+  run(${dir}/random_example 1234)
+  if(NOT output STREQUAL "283205086263\n")
+    message(FATAL_ERROR "${name}: random_example 1234 printed '${output}'")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix --component library)
+if(EXISTS ${WORK_DIR}/prefix/include/imaging OR EXISTS ${WORK_DIR}/prefix/include/toolkit)
+  message(FATAL_ERROR "the platform layer's headers must stay private")
+endif()
+build_and_run(from-prefix -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix)
+build_and_run(from-build-tree -DVornakit_DIR=${BUILD_DIR}/Vornakit)
+file(REMOVE_RECURSE ${WORK_DIR})
