@@ -9,6 +9,7 @@
 
 #include "Vornakit/vornaconsts.h"
 #include "app/editor.h"
+#include "toolkit/close_on_signals.h"
 
 namespace dollwick {
 namespace {
@@ -27,9 +28,13 @@ int fail(const char* what, const std::exception& error)
 int run_dollwick()
 {
     {
+        // Ctrl+C or SIGTERM from here on, start-up included, closes the window.
+        std::unique_ptr<platform::CloseOnSignals> close_on_signals;
         std::unique_ptr<Editor> editor;
         try {
+            close_on_signals = std::make_unique<platform::CloseOnSignals>();
             editor = std::make_unique<Editor>();
+            close_on_signals->watch(editor->window());
         } catch (const std::exception& error) {
             return fail("cannot start", error);
         }

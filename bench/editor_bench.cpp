@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
+#include "bench/benchmark_report.h"
+
 #include "app/editor.h"
 #include "app/memory_reuse.h"
 #include "toolkit/canvas.h"
@@ -142,7 +144,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     enter_run_directory();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    run_benchmarks_reporting_on_stdout();
     benchmark::Shutdown();
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench/benchmark_report.h"
+
 #include "app/memory_reuse.h"
 #include "imaging/picture.h"
 
@@ -167,7 +169,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    run_benchmarks_reporting_on_stdout();
     benchmark::Shutdown();
     return 0;
 }

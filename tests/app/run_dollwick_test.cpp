@@ -1,5 +1,6 @@
 #include "app/run_dollwick.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,6 +134,31 @@ TEST_F(RunDollwick, TheProgramExitsWithStatusOneWithoutAScratchFolder)
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(("\n" + program.readAllStandardError()).contains("\nDollwick: cannot start: "));
     EXPECT_FALSE(fs::exists("Temp"));
+}
+
+TEST_F(RunDollwick, CtrlCAndSigtermCloseTheWindowAndEmptyTheScratchFolder)
+{
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        scratch.write_file("Temp/left-from-last-time.txt", "old");
+        QProcess program;
+        program.setWorkingDirectory(QString::fromStdString(scratch.path().string()));
+        program.start(DOLLWICK_EXECUTABLE, {});
+        ASSERT_TRUE(program.waitForStarted(30000));
+        // The scroll strips print the platform name while the window is
+        // built, four lines in all; the main loop follows at once.
+        QByteArray started;
+        while (started.count('\n') < 4 && program.waitForReadyRead(30000))
+            started += program.readAllStandardOutput();
+        ASSERT_EQ(started.count('\n'), 4) << signal_number << ": " << started.toStdString();
+        ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), signal_number), 0);
+        ASSERT_TRUE(program.waitForFinished(30000)) << signal_number;
+        const std::string output = (started + program.readAllStandardOutput()).toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << signal_number;
+        EXPECT_EQ(program.exitCode(), 0) << signal_number << ": " << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(fs::is_empty("Temp")) << signal_number;
+        for (const char* name : {"icon.ico", "left-from-last-time.txt"})
+            EXPECT_TRUE(contains_line(output, name)) << signal_number << ": " << name << " in\n" << output;
+    }
 }
 
 }  // namespace

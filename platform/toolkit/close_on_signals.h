@@ -1,0 +1,34 @@
+// SIGINT (Ctrl+C in the terminal) and SIGTERM (logging out of the desktop)
+// as a request to close a window, like its close button: the main loop then
+// returns and the program ends as after any close, cleaning up on the way.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QSocketNotifier;
+
+namespace platform {
+
+// While it lives, the two signals close the watched window; afterwards they
+// end the process again as by default. One at a time in a process. A signal
+// that comes before the window is watched, while the program is still
+// starting, closes it as soon as the main loop runs.
+class CloseOnSignals : public QObject {
+public:
+    CloseOnSignals();
+    ~CloseOnSignals() override;
+    CloseOnSignals(const CloseOnSignals&) = delete;
+    CloseOnSignals& operator=(const CloseOnSignals&) = delete;
+
+    void watch(QWidget& window) { window_ = &window; }
+
+private:
+    void close_window();
+
+    QPointer<QWidget> window_;
+    QSocketNotifier* notifier_;
+};
+
+}  // namespace platform
