@@ -104,8 +104,9 @@ inline int count_in_composite(const QImage& composite, const std::array<std::vec
 // Every figure with its count, in the order of the value lists. Each layer
 // file is decoded once; only pixels where some layer file is soft can count
 // (where every layer is 0 or 255 the composite is opaque exactly where the
-// layers cover), and the stages shared by many figures are mixed once.
-inline std::vector<Figure> count_every_figure()
+// layers cover), and the stages shared by many figures are mixed once. With
+// `per_pixel`, also how many figures see through at each pixel, row by row.
+inline std::vector<Figure> count_every_figure(std::vector<int>* per_pixel = nullptr)
 {
     std::map<std::string, std::vector<std::uint8_t>> alphas;
     int width = 0, height = 0;
@@ -158,6 +159,8 @@ inline std::vector<Figure> count_every_figure()
     const auto shirt_s = gather_all(shirt_planes), shorts_s = gather_all(shorts_planes);
     const auto logo_s = gather_all(logo_planes);
     const auto body_s = gather(body), blank_s = gather(blank);
+    if (per_pixel)
+        per_pixel->assign(body.size(), 0);
 
     struct Stage {
         std::vector<std::uint32_t> alpha;
@@ -194,8 +197,11 @@ inline std::vector<Figure> count_every_figure()
                         int count = 0;
                         for (std::size_t k = 0; k < soft.size(); ++k) {
                             const std::uint32_t m = layer[k];
-                            count += logo.uncovered[k] * (255u - m) <= max_uncovered
-                                     && mixed_alpha(logo.alpha[k], m) < see_through_alpha;
+                            const bool seen = logo.uncovered[k] * (255u - m) <= max_uncovered
+                                              && mixed_alpha(logo.alpha[k], m) < see_through_alpha;
+                            count += seen;
+                            if (per_pixel && seen)
+                                ++(*per_pixel)[soft[k]];
                         }
                         figures.push_back({hairs[h], faces[f], shirts[s], shorts[p], logos[l], count});
                     }

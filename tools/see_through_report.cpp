@@ -1,14 +1,18 @@
 // Reports the see-through pixels (see see_through.h) of every figure the
 // traits can make, so that the art can be checked at a glance after a change.
 //
-//   see_through_report [--all] [--worst N]
+//   see_through_report [--all] [--worst N] [--map FILE.png]
 //   see_through_report --show HAIR FACE SHIRT LOGO SHORTS
 //
 // By default: the worst N figures (10), the median and worst counts, how many
 // figures have any; the worst three are composed again by the program's own
 // compositor and must give the same counts. --all lists every figure's count.
+// --map writes a picture of the body's size, white where no figure sees
+// through, and the redder the more figures do at that pixel, over a faint
+// grey of the body's outline.
 // --show lists one figure's see-through pixels with the alpha of each layer.
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
@@ -56,9 +60,27 @@ int show(const st::Figure& figure)
     return 0;
 }
 
-int report(bool all, int worst)
+void save_map(const std::vector<int>& per_pixel, const std::string& file)
 {
-    std::vector<st::Figure> figures = st::count_every_figure();
+    const QImage body = picture::to_rgba(picture::load(dollwick::body_layer_file));
+    const int most = std::max(1, *std::max_element(per_pixel.begin(), per_pixel.end()));
+    QImage map(body.size(), QImage::Format_RGBA8888);
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x) {
+            const int n = per_pixel[std::size_t(y) * map.width() + x];
+            const int grey = 255 - qAlpha(body.pixel(x, y)) / 6;
+            const int fade = n == 0 ? 0 : 80 + 175 * n / most;
+            map.setPixel(x, y, qRgba(grey, grey * (255 - fade) / 255, grey * (255 - fade) / 255, 255));
+        }
+    picture::save_png(map, file);
+}
+
+int report(bool all, int worst, const std::string& map_file)
+{
+    std::vector<int> per_pixel;
+    std::vector<st::Figure> figures = st::count_every_figure(map_file.empty() ? nullptr : &per_pixel);
+    if (!map_file.empty())
+        save_map(per_pixel, map_file);
     if (all)
         for (const st::Figure& f : figures)
             std::printf("%4d  %s\n", f.count, f.name().c_str());
@@ -86,27 +108,31 @@ int report(bool all, int worst)
 
 int main(int argc, char** argv)
 {
+    const bool show_one = argc == 7 && std::strcmp(argv[1], "--show") == 0;
+    bool all = false;
+    int worst = 10;
+    std::string map_file;
+    for (int i = 1; i < argc && !show_one; ++i) {
+        if (std::strcmp(argv[i], "--all") == 0) {
+            all = true;
+        } else if (std::strcmp(argv[i], "--worst") == 0 && i + 1 < argc) {
+            worst = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc) {
+            map_file = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath().toStdString();
+        } else {
+            std::fprintf(stderr, "usage: see_through_report [--all] [--worst N] [--map FILE.png]\n"
+                                 "       see_through_report --show HAIR FACE SHIRT LOGO SHORTS\n");
+            return 2;
+        }
+    }
     if (!QDir::setCurrent(QStringLiteral(DOLLWICK_RUN_DIR))) {
         std::fprintf(stderr, "see_through_report: cannot enter %s\n", DOLLWICK_RUN_DIR);
         return 1;
     }
     try {
-        if (argc == 7 && std::strcmp(argv[1], "--show") == 0)
+        if (show_one)
             return show({argv[2], argv[3], argv[4], argv[6], argv[5]});
-        bool all = false;
-        int worst = 10;
-        for (int i = 1; i < argc; ++i) {
-            if (std::strcmp(argv[i], "--all") == 0) {
-                all = true;
-            } else if (std::strcmp(argv[i], "--worst") == 0 && i + 1 < argc) {
-                worst = std::atoi(argv[++i]);
-            } else {
-                std::fprintf(stderr, "usage: see_through_report [--all] [--worst N]\n"
-                                     "       see_through_report --show HAIR FACE SHIRT LOGO SHORTS\n");
-                return 2;
-            }
-        }
-        return report(all, worst);
+        return report(all, worst, map_file);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "see_through_report: %s\n", e.what());
         return 1;
