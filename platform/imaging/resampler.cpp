@@ -1,6 +1,7 @@
 #include "imaging/resampler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -171,24 +172,13 @@ __attribute__((target("avx2"))) void filter_row_avx2(const Pixels& in, int first
         filter_stretch_avx2(first_input + count - width, in.bytes_per_line, length, weights, out + count - width);
 }
 
-// Chosen once by what the processor has, as the compiler's clones would be.
-using RowFilter = void (*)(const Pixels&, int, int, const std::int16_t*, std::uint8_t*);
+#endif
 
-RowFilter row_filter()
-{
-    static const RowFilter chosen = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? filter_row_avx2 : filter_row_sse2;
-    }();
-    return chosen;
-}
-
-#else
-
-// Elsewhere the compiler vectorises the plain loops.
+// Elsewhere the compiler vectorises the plain loops, which stay available on
+// x86-64 too.
 constexpr int stretch = 32;
 
-void filter_row(const Pixels& in, int first_row, int length, const std::int16_t* weights, std::uint8_t* out)
+void filter_row_portable(const Pixels& in, int first_row, int length, const std::int16_t* weights, std::uint8_t* out)
 {
     const int count = in.width * channels;
     const std::uint8_t* first_input = in.row(first_row);
@@ -200,13 +190,56 @@ void filter_row(const Pixels& in, int first_row, int length, const std::int16_t*
         filter_stretch<channels>(first_input + i, in.bytes_per_line, length, weights, out + i);
 }
 
+using RowFilter = void (*)(const Pixels&, int, int, const std::int16_t*, std::uint8_t*);
+
+bool processor_has_avx2()
+{
+#if DOLLWICK_PAIRED_TAPS
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
 #endif
+}
+
+RowFilter row_filter_of(RowFilterKind kind)
+{
+    switch (kind) {
+#if DOLLWICK_PAIRED_TAPS
+    case RowFilterKind::sse2:
+        return filter_row_sse2;
+    case RowFilterKind::avx2:
+        return processor_has_avx2() ? filter_row_avx2 : nullptr;
+    case RowFilterKind::chosen_by_processor:
+        return processor_has_avx2() ? filter_row_avx2 : filter_row_sse2;
+#else
+    case RowFilterKind::chosen_by_processor:
+        return filter_row_portable;
+#endif
+    case RowFilterKind::portable:
+        return filter_row_portable;
+    default:
+        return nullptr;
+    }
+}
+
+// Chosen once by what the processor has, as the compiler's clones would be,
+// unless use_row_filter picked another.
+std::atomic<RowFilter> forced_row_filter{nullptr};
+
+RowFilter row_filter()
+{
+    static const RowFilter chosen = row_filter_of(RowFilterKind::chosen_by_processor);
+    const RowFilter forced = forced_row_filter.load(std::memory_order_relaxed);
+    return forced ? forced : chosen;
+}
 
 void filter_rows(const Pixels& in, const Pixels& out, const AxisWeights& axis, int first_row, int end_row)
 {
-#if DOLLWICK_PAIRED_TAPS
     const RowFilter filter_row = row_filter();
-#endif
     for (int y = first_row; y < end_row; ++y)
         filter_row(in, axis.start[y], axis.length[y], axis.weights_of(y), out.row(y));
 }
@@ -330,6 +363,19 @@ Plan plan_for(QSize from, QSize to, const Kernel& kernel)
 }
 
 }  // namespace
+
+bool row_filter_available(RowFilterKind kind)
+{
+    return row_filter_of(kind) != nullptr;
+}
+
+void use_row_filter(RowFilterKind kind)
+{
+    const RowFilter filter = row_filter_of(kind);
+    if (filter == nullptr)
+        throw PictureError("the row filter asked for does not run on this processor");
+    forced_row_filter.store(kind == RowFilterKind::chosen_by_processor ? nullptr : filter, std::memory_order_relaxed);
+}
 
 QImage resample(const QImage& picture, int width, int height, const Kernel& kernel)
 {
