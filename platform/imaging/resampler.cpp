@@ -4,12 +4,14 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
+#include "imaging/allocation.h"
 #include "imaging/axis_weights.h"
 #include "imaging/premultiply.h"
 #include "imaging/row_bands.h"
@@ -268,14 +270,28 @@ void unpremultiply_rows(const Pixels& picture, int first_row, int end_row)
 // The pictures between the steps live in two buffers that the calling
 // thread keeps, taking turns as source and destination: fresh memory for
 // every scaling would cost more in page faults than the filtering itself.
+thread_local std::vector<std::uint8_t> scratch_buffers[2];
+
+// When memory has run out, the buffers go back too: they may be the larger
+// part of what the scaling held.
+void release_scratch()
+{
+    for (std::vector<std::uint8_t>& buffer : scratch_buffers)
+        std::vector<std::uint8_t>().swap(buffer);
+}
+
 Pixels scratch_pixels(int which, QSize size)
 {
-    thread_local std::vector<std::uint8_t> buffers[2];
-    std::vector<std::uint8_t>& buffer = buffers[which];
+    std::vector<std::uint8_t>& buffer = scratch_buffers[which];
     const qsizetype bytes_per_line = qsizetype(size.width()) * channels;
     const std::size_t bytes = static_cast<std::size_t>(bytes_per_line) * size.height();
-    if (buffer.size() < bytes)
-        buffer.resize(bytes);
+    if (buffer.size() < bytes) {
+        try {
+            buffer.resize(bytes);
+        } catch (const std::bad_alloc&) {
+            throw_out_of_memory("resize", size);
+        }
+    }
     return {buffer.data(), bytes_per_line, size.width(), size.height()};
 }
 
@@ -382,26 +398,33 @@ QImage resample(const QImage& picture, int width, int height, const Kernel& kern
     const Plan plan = plan_for(picture.size(), QSize(width, height), kernel);
     if (plan.steps.empty())
         return picture;
-    const bool straight_alpha = picture.format() == QImage::Format_RGBA8888;
-    Pixels in = straight_alpha ? premultiplied_copy(picture) : pixels_of(picture);
-    int free_buffer = straight_alpha ? 1 : 0;
-    QImage result(width, height, picture.format());
-
-    for (std::size_t s = 0; s < plan.steps.size(); ++s) {
-        const Step& step = plan.steps[s];
-        const bool last = s + 1 == plan.steps.size();
-        const QSize size = size_after(step, QSize(in.width, in.height));
-        const Pixels out = last ? pixels_of(result) : scratch_pixels(free_buffer, size);
-        for_each_band(out.height, cost_of(step, size), [&](int first_row, int end_row) {
-            if (step.turn)
-                transpose_rows(in, out, first_row, end_row);
-            else
-                filter_rows(in, out, *step.axis, first_row, end_row);
-            if (last && straight_alpha)
-                unpremultiply_rows(out, first_row, end_row);
-        });
-        in = out;
-        free_buffer = 1 - free_buffer;
+    QImage result;
+    try {
+        // The result is made first: when memory has run out, nothing is
+        // worked on in vain.
+        result = allocate_picture(width, height, picture.format(), "resize");
+        const bool straight_alpha = picture.format() == QImage::Format_RGBA8888;
+        Pixels in = straight_alpha ? premultiplied_copy(picture) : pixels_of(picture);
+        int free_buffer = straight_alpha ? 1 : 0;
+        for (std::size_t s = 0; s < plan.steps.size(); ++s) {
+            const Step& step = plan.steps[s];
+            const bool last = s + 1 == plan.steps.size();
+            const QSize size = size_after(step, QSize(in.width, in.height));
+            const Pixels out = last ? pixels_of(result) : scratch_pixels(free_buffer, size);
+            for_each_band(out.height, cost_of(step, size), [&](int first_row, int end_row) {
+                if (step.turn)
+                    transpose_rows(in, out, first_row, end_row);
+                else
+                    filter_rows(in, out, *step.axis, first_row, end_row);
+                if (last && straight_alpha)
+                    unpremultiply_rows(out, first_row, end_row);
+            });
+            in = out;
+            free_buffer = 1 - free_buffer;
+        }
+    } catch (...) {
+        release_scratch();
+        throw;
     }
     return result;
 }
