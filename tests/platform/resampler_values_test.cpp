@@ -158,8 +158,9 @@ TEST_P(ResamplerValues, MatchTheDoublePrecisionReference)
     const QImage input = gradient(c.from_width, c.from_height);
     const long banded_before = picture::detail::banded_jobs();
     const QImage scaled = picture::resize(input, c.to_width, c.to_height, filter);
-    if (c.banded)
+    if (c.banded) {
         EXPECT_GT(picture::detail::banded_jobs(), banded_before) << "the scaling ran in one band";
+    }
     ASSERT_EQ(scaled.size(), QSize(c.to_width, c.to_height));
     ASSERT_EQ(scaled.format(), QImage::Format_RGBA8888);
 
