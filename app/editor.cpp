@@ -1,5 +1,7 @@
 #include "app/editor.h"
 
+#include <exception>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -125,17 +127,28 @@ void Editor::character_reposition(std::optional<CanvasSize> event)
 }
 
 // Every zoom scales the unscaled composite afresh, so zooming never blurs.
+// Whatever the scaling does, the canvas then shows pil_image: a scaling that
+// fails (memory ran out) leaves it as it was, which after a wheel step is the
+// picture already on screen and after a composition the new composite at its
+// natural size; the failure itself goes on to the handler that asked.
 void Editor::zoom(double factor)
 {
     const int width = static_cast<int>(orig_image_.width() * factor);
     const int height = static_cast<int>(orig_image_.height() * factor);
-    if (width == orig_image_.width() && height == orig_image_.height())
-        pil_image_ = orig_image_;
-    else if (width >= 1 && height >= 1)
-        pil_image_ = picture::resize(orig_image_, width, height, picture::Filter::bicubic);
+    std::exception_ptr failure;
+    try {
+        if (width == orig_image_.width() && height == orig_image_.height())
+            pil_image_ = orig_image_;
+        else if (width >= 1 && height >= 1)
+            pil_image_ = picture::resize(orig_image_, width, height, picture::Filter::bicubic);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     // The canvas draws the RGBA picture as it is, so the view shares it.
     view_ = pil_image_;
     character_reposition(last_event_);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // Steps are a quarter above 0.75 and an eighth at or below it; every factor

@@ -45,7 +45,8 @@ public:
     // Draws `view` centred on half of `event`, or of a FakeEvent.
     void character_reposition(std::optional<CanvasSize> event = std::nullopt);
     // Scales the unscaled composite by `factor` and shows it; a scaled size
-    // below one pixel keeps the picture shown.
+    // below one pixel keeps the picture shown. A scaling that fails (memory
+    // ran out) shows pil_image as it was and then throws its error.
     void zoom(double factor);
     // One zoom step in the direction of `delta`'s sign.
     void canvas_eventzoom(int delta);

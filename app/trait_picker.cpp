@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,9 +78,19 @@ void TraitPicker::build_sections()
 void TraitPicker::bind_colour_buttons()
 {
     platform::bind_mouse_press(solid_, {Qt::LeftButton, Qt::RightButton},
-                               [this](QPoint at) { solidclr_shirt_menu_->post(at); });
+                               [this](const QMouseEvent& event) { menu_solid(event); });
     platform::bind_mouse_press(shorts_, {Qt::LeftButton, Qt::RightButton},
-                               [this](QPoint at) { solidclr_short_menu_->post(at); });
+                               [this](const QMouseEvent& event) { menu_solidshort(event); });
+}
+
+void TraitPicker::menu_solid(const QMouseEvent& event) const
+{
+    solidclr_shirt_menu_->post(event.globalPosition().toPoint());
+}
+
+void TraitPicker::menu_solidshort(const QMouseEvent& event) const
+{
+    solidclr_short_menu_->post(event.globalPosition().toPoint());
 }
 
 void TraitPicker::build_hair_section()

@@ -8,6 +8,7 @@
 
 #include "app/thumbnails.h"
 
+class QMouseEvent;
 class QToolButton;
 class QWidget;
 
@@ -35,6 +36,12 @@ public:
     void load_thumbnails();
     void build_sections();
     void bind_colour_buttons();
+
+    // The colour buttons' handlers, bound to presses of the left and the
+    // right mouse button: each posts its menu with the top-left corner on
+    // the pointer's screen position that `event` carries.
+    void menu_solid(const QMouseEvent& event) const;
+    void menu_solidshort(const QMouseEvent& event) const;
 
     vornawidgets::VerticalScrollbarframe& pane() const { return *right_; }
     vornawidgets::Scrollbarframe& hair_strip() const { return *hare_hair_; }

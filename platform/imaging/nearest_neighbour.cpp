@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "imaging/allocation.h"
+
 namespace picture::detail {
 
 namespace {
@@ -19,7 +21,7 @@ std::vector<int> sources_along(int input_size, int output_size)
 
 QImage scale_nearest(const QImage& picture, int width, int height)
 {
-    QImage scaled(width, height, picture.format());
+    QImage scaled = allocate_picture(width, height, picture.format(), "resize");
     scaled.setColorTable(picture.colorTable());
     const std::vector<int> columns = sources_along(picture.width(), width);
     const std::vector<int> rows = sources_along(picture.height(), height);

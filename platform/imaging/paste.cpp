@@ -1,9 +1,11 @@
 // Pasting one picture onto another, the compositor's two operations.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <QRect>
 
+#include "imaging/allocation.h"
 #include "imaging/picture.h"
 
 namespace picture {
@@ -61,12 +63,14 @@ bool blends_in_place(QImage::Format format)
         || format == QImage::Format_ARGB32 || format == QImage::Format_RGB32;
 }
 
-// Palette, grey, premultiplied and other bases take the nearest 32-bit form
-// that holds the result without loss.
-void make_blendable(QImage& base)
+bool is_grey(QImage::Format format)
 {
-    if (!blends_in_place(base.format()))
-        base.convertTo(base.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB32);
+    return format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16;
+}
+
+bool is_one_bit(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
 }
 
 // The integer nearest to value / 255 for value up to 255 * 255; the odd
@@ -96,6 +100,105 @@ void blend_row(uchar* base, const uchar* layer, int pixels, const ChannelLayout&
     }
 }
 
+// The grey that a colour becomes, ITU-R 601 luma rounded to the nearest
+// level: red is 76, green 150, blue 29.
+inline uchar grey_of(const uchar* rgb)
+{
+    return static_cast<uchar>((rgb[0] * 299u + rgb[1] * 587u + rgb[2] * 114u + 500u) / 1000u);
+}
+
+void blend_grey_row(uchar* base, const uchar* layer, int pixels)
+{
+    for (int i = 0; i < pixels; ++i, layer += 4) {
+        const unsigned mask = layer[3];
+        if (mask != 0)
+            base[i] = mix(base[i], grey_of(layer), mask);
+    }
+}
+
+// The first colour table entry nearest to `colour`, alpha counted like the
+// colours.
+uchar nearest_entry(const QList<QRgb>& table, const uchar* colour)
+{
+    int best = 0;
+    long long best_distance = -1;
+    for (int entry = 0; entry < table.size(); ++entry) {
+        const QRgb candidate = table[entry];
+        const int differences[4] = {qRed(candidate) - colour[0], qGreen(candidate) - colour[1],
+                                    qBlue(candidate) - colour[2], qAlpha(candidate) - colour[3]};
+        long long distance = 0;
+        for (const int difference : differences)
+            distance += static_cast<long long>(difference) * difference;
+        if (best_distance < 0 || distance < best_distance) {
+            best = entry;
+            best_distance = distance;
+        }
+    }
+    return static_cast<uchar>(best);
+}
+
+// Colours are mixed as on an RGBA picture, then stored as the nearest entry
+// of the base's own colour table.
+void blend_palette_row(uchar* base, const uchar* layer, int pixels, const QList<QRgb>& table)
+{
+    for (int i = 0; i < pixels; ++i, layer += 4) {
+        const unsigned mask = layer[3];
+        if (mask == 0 || base[i] >= table.size())
+            continue;
+        const QRgb under = table[base[i]];
+        const uchar mixed[4] = {mix(qRed(under), layer[0], mask), mix(qGreen(under), layer[1], mask),
+                                mix(qBlue(under), layer[2], mask), mix(qAlpha(under), mask, mask)};
+        base[i] = nearest_entry(table, mixed);
+    }
+}
+
+void require_layer(const QImage& layer, const char* operation)
+{
+    if (layer.isNull())
+        throw PictureError(std::string(operation) + ": the layer is empty");
+}
+
+// The layer as RGBA8888 whose alpha is the mask: its own alpha, or for a
+// grey layer without alpha its grey values.
+QImage masked_source(const QImage& layer)
+{
+    if (layer.hasAlphaChannel())
+        return to_rgba(layer);
+    if (!is_grey(layer.format()))
+        throw PictureError("paste_masked: the layer is a colour picture without an alpha channel to use as mask");
+    QImage source = to_rgba(layer);
+    make_writable(source, "paste_masked");
+    for (int y = 0; y < source.height(); ++y) {
+        uchar* pixel = source.scanLine(y);
+        for (int x = 0; x < source.width(); ++x, pixel += 4)
+            pixel[3] = pixel[0];
+    }
+    return source;
+}
+
+// Mixes on a base of a form that the loops know: 32-bit colour, grey or
+// palette.
+void blend_rows(QImage& base, const QImage& source, int x, int y)
+{
+    const Overlap overlap = overlap_of(base, source, x, y);
+    if (overlap.size.isEmpty())
+        return;
+    make_writable(base, "paste_masked");
+    const QImage::Format format = base.format();
+    const ChannelLayout layout = layout_of(format);
+    const QList<QRgb> table = base.colorTable();
+    for (int row = 0; row < overlap.size.height(); ++row) {
+        const uchar* from = source.constScanLine(overlap.on_layer.y() + row) + overlap.on_layer.x() * 4;
+        uchar* line = base.scanLine(overlap.on_base.y() + row);
+        if (format == QImage::Format_Grayscale8)
+            blend_grey_row(line + overlap.on_base.x(), from, overlap.size.width());
+        else if (format == QImage::Format_Indexed8)
+            blend_palette_row(line + overlap.on_base.x(), from, overlap.size.width(), table);
+        else
+            blend_row(line + overlap.on_base.x() * 4, from, overlap.size.width(), layout);
+    }
+}
+
 void require_rgba_base(const QImage& base)
 {
     if (base.format() != QImage::Format_RGBA8888)
@@ -107,10 +210,13 @@ void require_rgba_base(const QImage& base)
 void paste(QImage& base, const QImage& layer, int x, int y)
 {
     require_rgba_base(base);
+    require_layer(layer, "paste");
     // A copy of the handle keeps the layer's pixels apart from the base's
     // even when both are the same picture.
     const QImage source = to_rgba(layer);
     const Overlap overlap = overlap_of(base, source, x, y);
+    if (!overlap.size.isEmpty())
+        make_writable(base, "paste");
     const std::size_t row_bytes = static_cast<std::size_t>(overlap.size.width()) * 4;
     for (int row = 0; row < overlap.size.height(); ++row) {
         const uchar* from = source.constScanLine(overlap.on_layer.y() + row) + overlap.on_layer.x() * 4;
@@ -121,17 +227,31 @@ void paste(QImage& base, const QImage& layer, int x, int y)
 
 void paste_masked(QImage& base, const QImage& layer, int x, int y)
 {
-    if (!layer.hasAlphaChannel())
-        throw PictureError("paste_masked: the layer has no alpha channel to use as mask");
-    const QImage source = to_rgba(layer);
-    make_blendable(base);
-    const ChannelLayout layout = layout_of(base.format());
-    const Overlap overlap = overlap_of(base, source, x, y);
-    for (int row = 0; row < overlap.size.height(); ++row) {
-        const uchar* from = source.constScanLine(overlap.on_layer.y() + row) + overlap.on_layer.x() * 4;
-        uchar* to = base.scanLine(overlap.on_base.y() + row) + overlap.on_base.x() * 4;
-        blend_row(to, from, overlap.size.width(), layout);
+    require_layer(layer, "paste_masked");
+    const QImage source = masked_source(layer);
+    const QImage::Format format = base.format();
+    if (blends_in_place(format) || format == QImage::Format_Grayscale8 || format == QImage::Format_Indexed8) {
+        blend_rows(base, source, x, y);
+        return;
     }
+    // Other forms are mixed in the nearest form that the loops know and
+    // return to their own: one-bit pictures through their palette, deep
+    // grey through 8-bit grey, the rest through 32-bit colour.
+    const QList<QRgb> table = base.colorTable();
+    QImage::Format working = QImage::Format_RGB32;
+    if (is_one_bit(format))
+        working = QImage::Format_Indexed8;
+    else if (is_grey(format))
+        working = QImage::Format_Grayscale8;
+    else if (base.hasAlphaChannel())
+        working = QImage::Format_RGBA8888;
+    convert_in_place(base, working, "paste_masked");
+    blend_rows(base, source, x, y);
+    const QSize size = base.size();
+    if (is_one_bit(format))
+        base = require_picture(base.convertToFormat(format, table), size, "paste_masked");
+    else
+        convert_in_place(base, format, "paste_masked");
 }
 
 }  // namespace picture

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "imaging/allocation.h"
 #include "imaging/kernels.h"
 #include "imaging/nearest_neighbour.h"
 #include "imaging/picture.h"
@@ -33,9 +34,9 @@ QImage resample_in_own_form(const QImage& picture, int width, int height, Filter
     const detail::Kernel& kernel = detail::kernel_for(filter);
     if (picture.hasAlphaChannel())
         return detail::resample(to_rgba(picture), width, height, kernel);
-    const QImage opaque = picture.convertToFormat(QImage::Format_RGBX8888);
+    const QImage opaque = require_picture(picture.convertToFormat(QImage::Format_RGBX8888), picture.size(), "resize");
     QImage scaled = detail::resample(opaque, width, height, kernel);
-    scaled.convertTo(picture.format());
+    convert_in_place(scaled, picture.format(), "resize");
     return scaled;
 }
 
@@ -43,20 +44,19 @@ QImage resample_in_own_form(const QImage& picture, int width, int height, Filter
 
 QImage to_rgba(const QImage& picture)
 {
-    return picture.convertToFormat(QImage::Format_RGBA8888);
+    return require_picture(picture.convertToFormat(QImage::Format_RGBA8888), picture.size(), "convert to RGBA");
 }
 
 QImage to_rgba(QImage&& picture)
 {
-    return std::move(picture).convertToFormat(QImage::Format_RGBA8888);
+    const QSize size = picture.size();
+    return require_picture(std::move(picture).convertToFormat(QImage::Format_RGBA8888), size, "convert to RGBA");
 }
 
 QImage new_rgba(int width, int height, Rgba colour)
 {
     require_size(width, height, "new picture");
-    QImage created(width, height, QImage::Format_RGBA8888);
-    if (created.isNull())
-        throw PictureError("new picture: not enough memory for " + std::to_string(width) + " x " + std::to_string(height));
+    QImage created = allocate_picture(width, height, QImage::Format_RGBA8888, "new picture");
     uchar* first = created.scanLine(0);
     for (int x = 0; x < width; ++x)
         std::memcpy(first + 4 * x, &colour, 4);
@@ -81,7 +81,7 @@ QPixmap displayable(const QImage& picture)
 {
     // The pixmap holds the raster engine's premultiplied form, converted
     // once here, so drawing it later needs no conversion.
-    return QPixmap::fromImage(picture);
+    return require_pixmap(QPixmap::fromImage(picture), picture.size(), "display");
 }
 
 }  // namespace picture

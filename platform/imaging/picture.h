@@ -3,7 +3,8 @@
 // Pictures are QImages. Layers and composites are RGBA with 8 bits per
 // channel, straight (not premultiplied) alpha: QImage::Format_RGBA8888.
 // Every failure throws PictureError, whose message names the file where
-// there is one ("Lib/face-1.png: file not found").
+// there is one ("Lib/face-1.png: file not found"), and the size of the
+// picture that could not be made when memory runs out (imaging/allocation.h).
 #pragma once
 
 #include <cstdint>
@@ -41,16 +42,18 @@ QImage to_rgba(QImage&& picture);
 QImage new_rgba(int width, int height, Rgba colour);
 
 // Copies `layer` onto `base` with its top-left corner at (x, y), all four
-// channels replaced, only where the two overlap. Both are Format_RGBA8888.
+// channels replaced, only where the two overlap. `base` is Format_RGBA8888;
+// an empty layer throws.
 void paste(QImage& base, const QImage& layer, int x, int y);
 
-// Blends `layer` onto `base` at (x, y) with the layer's own alpha m as the
-// mask: every channel, alpha included, becomes the integer nearest to
-// (base * (255 - m) + layer * m) / 255, only where the two overlap. `base`
-// keeps its own format; a layer without an alpha channel throws. RGBA8888,
-// RGBX8888, ARGB32 and RGB32 bases are mixed in place (the last two kinds
-// mix colour only); other bases (palette, grey, premultiplied...) are first
-// converted to Format_RGBA8888 if they have alpha, Format_RGB32 if not.
+// Blends `layer` onto `base` at (x, y) with a mask m: the layer's own alpha,
+// or for a grey layer without alpha its grey values; a colour layer without
+// alpha, or an empty one, throws. Every channel, alpha included, becomes the
+// integer nearest to (base * (255 - m) + layer * m) / 255, only where the two
+// overlap. `base` keeps its own format, the layer taking the base's form: on
+// a grey base the layer's colour becomes its grey, on a palette base each
+// mixed colour becomes the nearest entry of the base's colour table, and a
+// base without alpha mixes colour only.
 void paste_masked(QImage& base, const QImage& layer, int x, int y);
 
 // Scales to exactly width x height. Colour is weighted by alpha; palette and

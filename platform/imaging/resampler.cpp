@@ -1,14 +1,17 @@
 #include "imaging/resampler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
+#include "imaging/allocation.h"
 #include "imaging/axis_weights.h"
 #include "imaging/premultiply.h"
 #include "imaging/row_bands.h"
@@ -171,24 +174,13 @@ __attribute__((target("avx2"))) void filter_row_avx2(const Pixels& in, int first
         filter_stretch_avx2(first_input + count - width, in.bytes_per_line, length, weights, out + count - width);
 }
 
-// Chosen once by what the processor has, as the compiler's clones would be.
-using RowFilter = void (*)(const Pixels&, int, int, const std::int16_t*, std::uint8_t*);
+#endif
 
-RowFilter row_filter()
-{
-    static const RowFilter chosen = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? filter_row_avx2 : filter_row_sse2;
-    }();
-    return chosen;
-}
-
-#else
-
-// Elsewhere the compiler vectorises the plain loops.
+// Elsewhere the compiler vectorises the plain loops, which stay available on
+// x86-64 too.
 constexpr int stretch = 32;
 
-void filter_row(const Pixels& in, int first_row, int length, const std::int16_t* weights, std::uint8_t* out)
+void filter_row_portable(const Pixels& in, int first_row, int length, const std::int16_t* weights, std::uint8_t* out)
 {
     const int count = in.width * channels;
     const std::uint8_t* first_input = in.row(first_row);
@@ -200,13 +192,56 @@ void filter_row(const Pixels& in, int first_row, int length, const std::int16_t*
         filter_stretch<channels>(first_input + i, in.bytes_per_line, length, weights, out + i);
 }
 
+using RowFilter = void (*)(const Pixels&, int, int, const std::int16_t*, std::uint8_t*);
+
+bool processor_has_avx2()
+{
+#if DOLLWICK_PAIRED_TAPS
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
 #endif
+}
+
+RowFilter row_filter_of(RowFilterKind kind)
+{
+    switch (kind) {
+#if DOLLWICK_PAIRED_TAPS
+    case RowFilterKind::sse2:
+        return filter_row_sse2;
+    case RowFilterKind::avx2:
+        return processor_has_avx2() ? filter_row_avx2 : nullptr;
+    case RowFilterKind::chosen_by_processor:
+        return processor_has_avx2() ? filter_row_avx2 : filter_row_sse2;
+#else
+    case RowFilterKind::chosen_by_processor:
+        return filter_row_portable;
+#endif
+    case RowFilterKind::portable:
+        return filter_row_portable;
+    default:
+        return nullptr;
+    }
+}
+
+// Chosen once by what the processor has, as the compiler's clones would be,
+// unless use_row_filter picked another.
+std::atomic<RowFilter> forced_row_filter{nullptr};
+
+RowFilter row_filter()
+{
+    static const RowFilter chosen = row_filter_of(RowFilterKind::chosen_by_processor);
+    const RowFilter forced = forced_row_filter.load(std::memory_order_relaxed);
+    return forced ? forced : chosen;
+}
 
 void filter_rows(const Pixels& in, const Pixels& out, const AxisWeights& axis, int first_row, int end_row)
 {
-#if DOLLWICK_PAIRED_TAPS
     const RowFilter filter_row = row_filter();
-#endif
     for (int y = first_row; y < end_row; ++y)
         filter_row(in, axis.start[y], axis.length[y], axis.weights_of(y), out.row(y));
 }
@@ -235,14 +270,28 @@ void unpremultiply_rows(const Pixels& picture, int first_row, int end_row)
 // The pictures between the steps live in two buffers that the calling
 // thread keeps, taking turns as source and destination: fresh memory for
 // every scaling would cost more in page faults than the filtering itself.
+thread_local std::vector<std::uint8_t> scratch_buffers[2];
+
+// When memory has run out, the buffers go back too: they may be the larger
+// part of what the scaling held.
+void release_scratch()
+{
+    for (std::vector<std::uint8_t>& buffer : scratch_buffers)
+        std::vector<std::uint8_t>().swap(buffer);
+}
+
 Pixels scratch_pixels(int which, QSize size)
 {
-    thread_local std::vector<std::uint8_t> buffers[2];
-    std::vector<std::uint8_t>& buffer = buffers[which];
+    std::vector<std::uint8_t>& buffer = scratch_buffers[which];
     const qsizetype bytes_per_line = qsizetype(size.width()) * channels;
     const std::size_t bytes = static_cast<std::size_t>(bytes_per_line) * size.height();
-    if (buffer.size() < bytes)
-        buffer.resize(bytes);
+    if (buffer.size() < bytes) {
+        try {
+            buffer.resize(bytes);
+        } catch (const std::bad_alloc&) {
+            throw_out_of_memory("resize", size);
+        }
+    }
     return {buffer.data(), bytes_per_line, size.width(), size.height()};
 }
 
@@ -331,31 +380,51 @@ Plan plan_for(QSize from, QSize to, const Kernel& kernel)
 
 }  // namespace
 
+bool row_filter_available(RowFilterKind kind)
+{
+    return row_filter_of(kind) != nullptr;
+}
+
+void use_row_filter(RowFilterKind kind)
+{
+    const RowFilter filter = row_filter_of(kind);
+    if (filter == nullptr)
+        throw PictureError("the row filter asked for does not run on this processor");
+    forced_row_filter.store(kind == RowFilterKind::chosen_by_processor ? nullptr : filter, std::memory_order_relaxed);
+}
+
 QImage resample(const QImage& picture, int width, int height, const Kernel& kernel)
 {
     const Plan plan = plan_for(picture.size(), QSize(width, height), kernel);
     if (plan.steps.empty())
         return picture;
-    const bool straight_alpha = picture.format() == QImage::Format_RGBA8888;
-    Pixels in = straight_alpha ? premultiplied_copy(picture) : pixels_of(picture);
-    int free_buffer = straight_alpha ? 1 : 0;
-    QImage result(width, height, picture.format());
-
-    for (std::size_t s = 0; s < plan.steps.size(); ++s) {
-        const Step& step = plan.steps[s];
-        const bool last = s + 1 == plan.steps.size();
-        const QSize size = size_after(step, QSize(in.width, in.height));
-        const Pixels out = last ? pixels_of(result) : scratch_pixels(free_buffer, size);
-        for_each_band(out.height, cost_of(step, size), [&](int first_row, int end_row) {
-            if (step.turn)
-                transpose_rows(in, out, first_row, end_row);
-            else
-                filter_rows(in, out, *step.axis, first_row, end_row);
-            if (last && straight_alpha)
-                unpremultiply_rows(out, first_row, end_row);
-        });
-        in = out;
-        free_buffer = 1 - free_buffer;
+    QImage result;
+    try {
+        // The result is made first: when memory has run out, nothing is
+        // worked on in vain.
+        result = allocate_picture(width, height, picture.format(), "resize");
+        const bool straight_alpha = picture.format() == QImage::Format_RGBA8888;
+        Pixels in = straight_alpha ? premultiplied_copy(picture) : pixels_of(picture);
+        int free_buffer = straight_alpha ? 1 : 0;
+        for (std::size_t s = 0; s < plan.steps.size(); ++s) {
+            const Step& step = plan.steps[s];
+            const bool last = s + 1 == plan.steps.size();
+            const QSize size = size_after(step, QSize(in.width, in.height));
+            const Pixels out = last ? pixels_of(result) : scratch_pixels(free_buffer, size);
+            for_each_band(out.height, cost_of(step, size), [&](int first_row, int end_row) {
+                if (step.turn)
+                    transpose_rows(in, out, first_row, end_row);
+                else
+                    filter_rows(in, out, *step.axis, first_row, end_row);
+                if (last && straight_alpha)
+                    unpremultiply_rows(out, first_row, end_row);
+            });
+            in = out;
+            free_buffer = 1 - free_buffer;
+        }
+    } catch (...) {
+        release_scratch();
+        throw;
     }
     return result;
 }

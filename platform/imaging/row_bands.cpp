@@ -1,6 +1,7 @@
 #include "imaging/row_bands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -79,6 +80,10 @@ private:
     std::vector<std::jthread> threads_;
 };
 
+std::atomic<long> jobs_in_bands{0};
+
+}  // namespace
+
 // Asked once: the library reads it from a system file on every call, which
 // costs more than scaling a thumbnail's worth of rows.
 int core_count()
@@ -87,7 +92,10 @@ int core_count()
     return count;
 }
 
-}  // namespace
+long banded_jobs()
+{
+    return jobs_in_bands.load(std::memory_order_relaxed);
+}
 
 void for_each_band(int rows, double cost, const std::function<void(int, int)>& work)
 {
@@ -102,6 +110,7 @@ void for_each_band(int rows, double cost, const std::function<void(int, int)>& w
     static std::mutex one_caller;
     static Helpers helpers(core_count() - 1);
     const std::lock_guard lock(one_caller);
+    jobs_in_bands.fetch_add(1, std::memory_order_relaxed);
     helpers.run(bands, [&](int band) {
         const int first = static_cast<int>(static_cast<long long>(rows) * band / bands);
         const int end = static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands);

@@ -11,4 +11,10 @@ namespace picture::detail {
 // is the work's size in multiply-adds; small jobs run in one band.
 void for_each_band(int rows, double cost, const std::function<void(int, int)>& work);
 
+// The cores that bands are spread over.
+int core_count();
+// How many jobs so far ran in more than one band, for tests that must reach
+// the threads.
+long banded_jobs();
+
 }  // namespace picture::detail

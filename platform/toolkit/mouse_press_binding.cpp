@@ -13,7 +13,7 @@ namespace {
 
 class MousePressBinding : public QObject {
 public:
-    MousePressBinding(QWidget* widget, std::vector<Qt::MouseButton> buttons, std::function<void(QPoint)> handler)
+    MousePressBinding(QWidget* widget, std::vector<Qt::MouseButton> buttons, std::function<void(const QMouseEvent&)> handler)
         : QObject(widget), buttons_(std::move(buttons)), handler_(std::move(handler))
     {
         widget->installEventFilter(this);
@@ -27,20 +27,19 @@ protected:
         const auto* press = static_cast<QMouseEvent*>(event);
         if (std::find(buttons_.begin(), buttons_.end(), press->button()) == buttons_.end())
             return false;
-        const QPoint at = press->globalPosition().toPoint();
-        run_guarded([&] { handler_(at); });
+        run_guarded([&] { handler_(*press); });
         return true;
     }
 
 private:
     std::vector<Qt::MouseButton> buttons_;
-    std::function<void(QPoint)> handler_;
+    std::function<void(const QMouseEvent&)> handler_;
 };
 
 }  // namespace
 
 void bind_mouse_press(QWidget* widget, std::initializer_list<Qt::MouseButton> buttons,
-                      std::function<void(QPoint)> handler)
+                      std::function<void(const QMouseEvent&)> handler)
 {
     new MousePressBinding(widget, std::vector<Qt::MouseButton>(buttons), std::move(handler));
 }

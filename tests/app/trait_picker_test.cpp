@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
@@ -224,6 +225,36 @@ TEST_F(TraitPickerTest, ColourButtonsOpenTheirMenuAtThePointerOnPress)
     QTest::mouseClick(entry(picker().shirt_menu(), "Gray"), Qt::LeftButton);
     EXPECT_FALSE(picker().shirt_menu().isVisible());
     EXPECT_EQ(editor->character_traits().at("shirt"), "gray");
+}
+
+// The colour buttons' handlers by their names: each posts its menu with the
+// top-left corner on the screen position that the press event carries.
+TEST_F(TraitPickerTest, MenuHandlersPostTheirMenuWhereTheEventPoints)
+{
+    using Handler = void (dollwick::TraitPicker::*)(const QMouseEvent&) const;
+    struct Case {
+        const char* name;
+        Handler handler;
+        const platform::PictureMenu& menu;
+        const platform::PictureMenu& other;
+        QPoint screen;
+    };
+    const Case cases[] = {
+        {"menu_solid", &dollwick::TraitPicker::menu_solid, picker().shirt_menu(), picker().shorts_menu(), {40, 30}},
+        {"menu_solidshort", &dollwick::TraitPicker::menu_solidshort, picker().shorts_menu(), picker().shirt_menu(),
+         {55, 21}},
+    };
+    for (const Case& c : cases) {
+        const QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 4), QPointF(c.screen), Qt::RightButton,
+                                Qt::RightButton, Qt::NoModifier);
+        (picker().*c.handler)(press);
+        ASSERT_TRUE(c.menu.isVisible()) << c.name;
+        EXPECT_EQ(c.menu.pos(), c.screen) << c.name;
+        EXPECT_FALSE(c.other.isVisible()) << c.name;
+        const_cast<platform::PictureMenu&>(c.menu).hide();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(compositions, 0);
 }
 
 TEST_F(TraitPickerTest, ColourButtonsDoNothingFromTheKeyboard)

@@ -49,12 +49,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaskedPaste, testing::Values(
     MaskCase{"half_over_rgbx8888", QImage::Format_RGBX8888, opaque, half_covering, {130, 100, 65, 255}}),
     [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
-TEST(MaskedPasteBase, OpaquePaletteBaseBecomesRgb32)
+// A palette base stays a palette picture: the mixed colour, (130, 100, 65)
+// as over RGBA, becomes the nearest entry of its table.
+TEST(MaskedPasteBase, PaletteBaseKeepsItsPalette)
 {
-    QImage base = picture_test::palette_picture({qRgb(10, 200, 30)});
+    const QList<QRgb> table{qRgb(10, 200, 30), qRgb(0, 0, 0), qRgb(140, 90, 60), qRgb(255, 255, 255)};
+    QImage base = picture_test::palette_picture(table);
     picture::paste_masked(base, rgba_picture(1, 1, {half_covering}), 0, 0);
-    EXPECT_EQ(base.format(), QImage::Format_RGB32);
-    EXPECT_EQ(pixel_at(base, 0, 0), (Rgba{130, 100, 65, 255}));
+    EXPECT_EQ(base.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(base.colorTable(), table);
+    EXPECT_EQ(base.pixelIndex(0, 0), 2);
+    EXPECT_EQ(base.pixelIndex(1, 0), 1) << "outside the layer";
+}
+
+// Nothing to paste is an error for both pastes alike.
+TEST(PasteLayer, EmptyIsRefusedByBothPastes)
+{
+    QImage base = picture::new_rgba(2, 2, opaque);
+    EXPECT_THROW(picture::paste(base, QImage(), 0, 0), picture::PictureError);
+    EXPECT_THROW(picture::paste_masked(base, QImage(), 0, 0), picture::PictureError);
+    EXPECT_EQ(pixel_at(base, 0, 0), opaque);
 }
 
 TEST(MaskedPasteLayer, WithoutAlphaIsRefused)

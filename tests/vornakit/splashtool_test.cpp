@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +109,79 @@ TEST(ComposeSplash, LargerInsetShowsItsBottomRightPart)
     const QImage inset = gradient(5, 4);
     const QImage composed = splashtool::compose_splash(filled(3, 2, grey), inset);
     EXPECT_EQ(as_argb(composed), as_argb(inset.copy(2, 2, 3, 2)));
+}
+
+// A grey picture from its values, one list per row.
+QImage grey_picture(std::initializer_list<std::initializer_list<int>> rows)
+{
+    QImage picture(int(rows.begin()->size()), int(rows.size()), QImage::Format_Grayscale8);
+    int y = 0;
+    for (const auto& row : rows) {
+        int x = 0;
+        for (const int value : row)
+            picture.scanLine(y)[x++] = uchar(value);
+        ++y;
+    }
+    return picture;
+}
+
+// The background keeps its pixel format; the inset takes the background's
+// form. Values by hand: grey is (299 R + 587 G + 114 B) / 1000, rounded, so
+// red is 76 and (250, 0, 100) is 86; a mask of 128 mixes 90 and 86 into
+// (90 * 127 + 86 * 128) / 255 = 87.99.
+TEST(ComposeSplash, KeepsAGreyOrPaletteBackgroundAndConvertsTheInsetToIt)
+{
+    const QList<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 0, 0)};
+    QImage palette_background(3, 2, QImage::Format_Indexed8);
+    palette_background.setColorTable(palette);
+    palette_background.fill(1);
+    struct Case {
+        const char* label;
+        QImage background;
+        QImage inset;
+        QImage expected;
+    };
+    const Case cases[] = {
+        {"red on grey", grey_picture({{90, 90, 90}, {90, 90, 90}}), filled(1, 1, red),
+         grey_picture({{90, 90, 90}, {90, 90, 76}})},
+        {"half covering on grey", grey_picture({{90, 90, 90}, {90, 90, 90}}), filled(1, 1, qRgba(250, 0, 100, 128)),
+         grey_picture({{90, 90, 90}, {90, 90, 88}})},
+        {"opaque and clear on grey", grey_picture({{90, 90, 90}, {90, 90, 90}}), half_clear_inset(),
+         grey_picture({{90, 76, 90}, {90, 29, 90}})},  // blue is 29
+        {"near red on palette", palette_background, filled(1, 1, qRgb(250, 10, 10)), [&] {
+             QImage expected = palette_background;
+             expected.setPixel(2, 1, 2);
+             return expected;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QImage composed = splashtool::compose_splash(c.background, c.inset);
+        EXPECT_EQ(composed.format(), c.background.format());
+        EXPECT_EQ(composed.colorTable(), c.background.colorTable());
+        EXPECT_EQ(composed, c.expected);
+    }
+}
+
+// A grey inset without alpha masks with its own grey values: 0 leaves the
+// background, 255 puts white, 102 mixes each channel c into
+// (c * 153 + 102 * 102) / 255: 100 -> 100.8, 150 -> 130.8, 200 -> 160.8.
+TEST(ComposeSplash, AGreyInsetWithoutAlphaIsItsOwnMask)
+{
+    const QImage background = filled(3, 1, qRgb(100, 150, 200), QImage::Format_RGB32);
+    const QImage composed = splashtool::compose_splash(background, grey_picture({{0, 255, 102}}));
+    EXPECT_EQ(composed.format(), QImage::Format_RGB32);
+    EXPECT_EQ(composed.pixel(0, 0), qRgb(100, 150, 200));
+    EXPECT_EQ(composed.pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(composed.pixel(2, 0), qRgb(101, 131, 161));
+}
+
+TEST(ComposeSplash, AColourInsetWithoutAlphaIsRefusedOnEveryBackground)
+{
+    for (const QImage& background : {filled(3, 2, grey, QImage::Format_RGB32), grey_picture({{90, 90}})})
+        EXPECT_THROW(splashtool::compose_splash(background, filled(1, 1, red, QImage::Format_RGB32)),
+                     picture::PictureError)
+            << background.format();
 }
 
 // ---- The splash itself, in a working directory of tiny pictures.

@@ -55,6 +55,11 @@ const std::string& Path::rawpath() const
     return raw;
 }
 
+void Path::remove_all_children(std::initializer_list<std::string> exceptions) const
+{
+    remove_all_children(std::vector<std::string>(exceptions));
+}
+
 void Path::remove_all_children(const std::optional<std::vector<std::string>>& exceptions) const
 {
     const std::vector<std::string> spared = exceptions.value_or(std::vector<std::string>{});

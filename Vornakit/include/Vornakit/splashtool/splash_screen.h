@@ -14,7 +14,9 @@
 // construction until the pause is over.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include <QPixmap>
 #include <QWidget>
@@ -43,6 +45,11 @@ public:
     // handler, and the constructor returns without a pause.
     explicit SplashScreen(int timeout = 5000, const std::string& img = std::string(default_picture_path),
                           int delay_after_close = 500);
+    // A literal 0 or nullptr as the picture would reach std::string as a
+    // null pointer, which throws; a number is no picture. Neither compiles.
+    SplashScreen(int timeout, std::nullptr_t, int delay_after_close = 500) = delete;
+    template <class Number, std::enable_if_t<std::is_integral_v<Number>, int> = 0>
+    SplashScreen(int timeout, Number, int delay_after_close = 500) = delete;
 
     // Destroys the window with its label, then sleeps `delay_after_close`
     // ms, handling no events meanwhile. Accepts any arguments and ignores

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +33,11 @@ public:
     // not an error: the object simply holds no number.
     explicit RandomNumber(std::string_view rng_type = middlesquarecomplex_kind,
                           std::optional<std::int64_t> seed = std::nullopt);
+    // A literal 0 or nullptr as the kind would reach std::string_view as a
+    // null pointer, which crashes; a number is no kind. Neither compiles.
+    RandomNumber(std::nullptr_t, std::optional<std::int64_t> seed = std::nullopt) = delete;
+    template <std::integral Number>
+    RandomNumber(Number, std::optional<std::int64_t> seed = std::nullopt) = delete;
 
     // The number for `seed`: five steps of sqr, then the cube. Static because
     // it depends on the seed alone; callable on any object all the same.
