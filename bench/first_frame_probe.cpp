@@ -7,6 +7,7 @@
 
 #include "app/editor.h"
 #include "app/memory_reuse.h"
+#include "toolkit/headless_session.h"
 #include "toolkit/canvas.h"
 
 namespace {
@@ -26,6 +27,7 @@ protected:
 int main(int argc, char** argv)
 {
     dollwick::keep_freed_memory_for_reuse();
+    platform::HeadlessSession headless_session;
     QApplication application(argc, argv);
     dollwick::Editor editor;
     QuitOnFirstPaint quit_on_first_paint;

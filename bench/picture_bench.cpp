@@ -12,6 +12,7 @@
 #include "bench/benchmark_report.h"
 
 #include "app/memory_reuse.h"
+#include "toolkit/headless_session.h"
 #include "imaging/picture.h"
 
 namespace {
@@ -167,6 +168,7 @@ int main(int argc, char** argv)
     dollwick::keep_freed_memory_for_reuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::HeadlessSession headless_session;
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     run_benchmarks_reporting_on_stdout();
