@@ -39,15 +39,19 @@ long minor_page_faults()
 // Layers of a megabyte each: blocks of that size go back to the system when
 // freed unless the allocator is told to keep them.
 constexpr int layer_side = 512;
-constexpr int compositions = 20;
-// A few for whatever else the process does meanwhile; handing the pictures
-// back costs a thousand and more per composition.
-constexpr long fault_allowance = 100;
+constexpr int compositions = 30;
+// Handing the pictures back costs hundreds of faults in every composition.
+// Kept, they cost none, but for a few pictures' pages over the whole run:
+// the layers are decoded on several threads, each allocating from an arena
+// of its own, and which thread decodes how many varies from one composition
+// to the next, so an arena may now and then grow beyond what it held.
+constexpr long page_size = 4096;
+constexpr long fault_allowance = 3L * layer_side * layer_side * 4 / page_size;
 
 [[noreturn]] void compose_again_and_again()
 {
     dollwick::keep_freed_memory_for_reuse();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 10; ++i)
         compose_character(default_character_traits());
     const long before = minor_page_faults();
     for (int i = 0; i < compositions; ++i)
