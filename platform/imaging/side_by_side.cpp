@@ -84,8 +84,13 @@ public:
     {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         const unsigned helpers = std::min(cores - 1, most_helpers);
-        for (unsigned i = 0; i < helpers; ++i)
-            helpers_.emplace_back([this] { serve(); });
+        // A system that refuses a thread leaves the pool with fewer helpers;
+        // with none, every call makes its pieces on its own thread.
+        try {
+            for (unsigned i = 0; i < helpers; ++i)
+                helpers_.emplace_back([this] { serve(); });
+        } catch (...) {  // std::system_error, or no memory for one more
+        }
     }
 
     ~Pool()
