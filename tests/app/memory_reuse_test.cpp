@@ -48,7 +48,8 @@ constexpr int compositions = 30;
 constexpr long page_size = 4096;
 constexpr long fault_allowance = 3L * layer_side * layer_side * 4 / page_size;
 
-[[noreturn]] void compose_again_and_again()
+// Unused where the test is skipped.
+[[noreturn, maybe_unused]] void compose_again_and_again()
 {
     dollwick::keep_freed_memory_for_reuse();
     for (int i = 0; i < 10; ++i)
