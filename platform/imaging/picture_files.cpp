@@ -111,11 +111,13 @@ std::optional<QImage> decode_plain_png(const std::string& path, Form form)
         || (!alpha && header.color_type != SPNG_COLOR_TYPE_TRUECOLOR) || has_chunk_for_qt(context.get())
         || exceeds_allocation_limit(header))
         return std::nullopt;
+    // An RGBA file's own rows are RGBA8888 already; RGB rows gain an alpha.
+    const int decoded_form = alpha ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
     QImage picture(int(header.width), int(header.height), QImage::Format_RGBA8888);
     std::size_t size = 0;
-    if (picture.isNull() || spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &size) != 0
+    if (picture.isNull() || spng_decoded_image_size(context.get(), decoded_form, &size) != 0
         || size != std::size_t(picture.sizeInBytes())
-        || spng_decode_image(context.get(), picture.bits(), size, SPNG_FMT_RGBA8, 0) != 0)
+        || spng_decode_image(context.get(), picture.bits(), size, decoded_form, 0) != 0)
         return std::nullopt;
     spng_phys density;
     if (spng_get_phys(context.get(), &density) == 0 && density.unit_specifier == 1) {
