@@ -1,29 +1,16 @@
 #include "app/character_composer.h"
 
-#include <map>
+#include <algorithm>
+#include <exception>
 #include <stdexcept>
+#include <vector>
 
 #include "app/layer_catalog.h"
 #include "imaging/picture.h"
+#include "imaging/side_by_side.h"
 
 namespace dollwick {
 namespace {
-
-// The layers of one composition, each file decoded once however many layers
-// it draws: without clothes, the blank layer serves three times.
-class LayerReader {
-public:
-    QImage operator()(const std::string& file)
-    {
-        auto found = decoded_.find(file);
-        if (found == decoded_.end())
-            found = decoded_.emplace(file, picture::to_rgba(picture::load(file))).first;
-        return found->second;
-    }
-
-private:
-    std::map<std::string, QImage> decoded_;
-};
 
 std::string trait_value(const CharacterTraits& traits, const std::string& key)
 {
@@ -54,23 +41,65 @@ struct Layers {
     QImage hair, face, shirt_logo, shirt, shorts, body;
 };
 
+// The layers in the order they are looked up and read: hair, face, shirt
+// logo, shirt, shorts, then the body.
+constexpr int layer_count = 6;
+constexpr QImage Layers::*layer_order[layer_count] = {&Layers::hair,  &Layers::face,   &Layers::shirt_logo,
+                                                      &Layers::shirt, &Layers::shorts, &Layers::body};
+
+// What reading the layers in that order would meet: the file of each layer
+// up to the first trait without one, and that trait's error.
+struct LayerFiles {
+    std::vector<std::string> files;  // each file once, in the order first named
+    int file_of_layer[layer_count];  // index into files
+    int layers_with_files = 0;
+    std::exception_ptr lookup_error;
+};
+
+LayerFiles layer_files(const CharacterTraits& traits, const std::optional<std::string>& logo_file)
+{
+    LayerFiles found;
+    const auto add = [&](const std::string& file) {
+        const auto known = std::find(found.files.begin(), found.files.end(), file);
+        found.file_of_layer[found.layers_with_files++] = int(known - found.files.begin());
+        if (known == found.files.end())
+            found.files.push_back(file);
+    };
+    try {
+        add(required_layer_file(traits, "hair"));
+        add(required_layer_file(traits, "face"));
+        add(logo_file.value_or(blank_layer_file));
+        add(required_layer_file(traits, "shirt"));
+        add(required_layer_file(traits, "shorts"));
+        add(body_layer_file);
+    } catch (...) {
+        found.lookup_error = std::current_exception();
+    }
+    return found;
+}
+
 // Without a shirt there is nothing to print a logo on: the logo layer is
 // blank whatever the record holds, and the record keeps the logo for when a
 // shirt is chosen again. The logo's own file is read all the same.
+//
+// Each file is decoded once however many layers it draws (without clothes
+// the blank layer serves three times), and the files are decoded side by
+// side. A failure is the one that reading them in turn would have met
+// first, and no layer is kept.
 Layers load_layers(const CharacterTraits& traits)
 {
     const bool shirtless = trait_value(traits, "shirt") == "none";
     const std::optional<std::string> logo_file = layer_file_of(traits, "shirtlogo");
     if (!logo_file && !shirtless)
         throw no_layer_for(traits, "shirtlogo");
-    LayerReader load_layer;
+    const LayerFiles found = layer_files(traits, logo_file);
+    const std::vector<QImage> decoded = picture::make_side_by_side(
+        found.files.size(), [files = found.files](std::size_t i) { return picture::load_rgba(files[i]); });
+    if (found.lookup_error)
+        std::rethrow_exception(found.lookup_error);
     Layers layers;
-    layers.hair = load_layer(required_layer_file(traits, "hair"));
-    layers.face = load_layer(required_layer_file(traits, "face"));
-    layers.shirt_logo = load_layer(logo_file.value_or(blank_layer_file));
-    layers.shirt = load_layer(required_layer_file(traits, "shirt"));
-    layers.shorts = load_layer(required_layer_file(traits, "shorts"));
-    layers.body = load_layer(body_layer_file);
+    for (int layer = 0; layer < layer_count; ++layer)
+        layers.*layer_order[layer] = decoded[std::size_t(found.file_of_layer[layer])];
     if (shirtless)
         layers.shirt_logo = layers.shirt;  // the shirt "none" is the blank layer
     return layers;

@@ -1,5 +1,9 @@
 #include "app/memory_reuse.h"
 
+// The C library's own headers say which one it is: __GLIBC__ is defined
+// only once one of them has been included.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -1,8 +1,11 @@
 #include "app/thumbnails.h"
 
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "imaging/picture.h"
+#include "imaging/side_by_side.h"
 
 namespace dollwick {
 namespace {
@@ -53,20 +56,30 @@ constexpr ThumbnailFile thumbnail_files[] = {
     {"Lib/logothumb-2.png", false, "smilelogoimg"},
 };
 
-QPixmap load_thumbnail(const ThumbnailFile& entry)
+// Decoding and scaling touch no GUI object, so they run on any thread.
+QImage thumbnail_picture(const ThumbnailFile& entry)
 {
     const QImage picture = picture::load(entry.file);
     if (!entry.menu_sized)
-        return picture::displayable(picture);
-    return picture::displayable(picture::resize(picture, menu_width, menu_height, picture::Filter::lanczos));
+        return picture;
+    return picture::resize(picture, menu_width, menu_height, picture::Filter::lanczos);
 }
 
 }  // namespace
 
+// The pictures are decoded and scaled side by side; the pixmaps, which
+// belong to the GUI, are made here on the calling thread once every file has
+// loaded. A file that fails is reported as the first in table order would
+// be, and no thumbnail is kept.
 void Thumbnails::load()
 {
-    for (const ThumbnailFile& entry : thumbnail_files)
-        pictures_[entry.name] = load_thumbnail(entry);
+    constexpr std::size_t count = std::size(thumbnail_files);
+    const std::vector<QImage> pictures =
+        picture::make_side_by_side(count, [](std::size_t i) { return thumbnail_picture(thumbnail_files[i]); });
+    std::map<std::string, QPixmap> loaded;
+    for (std::size_t i = 0; i < count; ++i)
+        loaded[thumbnail_files[i].name] = picture::displayable(pictures[i]);
+    pictures_ = std::move(loaded);
 }
 
 const QPixmap& Thumbnails::operator[](const std::string& name) const

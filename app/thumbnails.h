@@ -11,8 +11,8 @@ namespace dollwick {
 
 class Thumbnails {
 public:
-    // Loads every thumbnail in table order; a file that does not load throws
-    // picture::PictureError.
+    // Loads every thumbnail. When files do not load, the picture::PictureError
+    // of the first in table order is thrown and no thumbnail is kept.
     void load();
 
     // The thumbnail held under `name` ("baldimg", "pinkshirtimg", ...).

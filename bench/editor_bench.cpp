@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -62,6 +63,24 @@ void trait_change(benchmark::State& state)
     }
 }
 BENCHMARK(trait_change)->Name("trait_change/factor_x4")->Arg(4)->Arg(16)->Apply(repeated);
+
+// The same for a dressed figure, where every layer has something to draw:
+// long blonde curls, the rainbow shirt with the smile, blue shorts.
+void trait_change_full_outfit(benchmark::State& state)
+{
+    auto editor = shown_editor();
+    for (const auto& [key, value] : {std::pair{"hair", "blonde-lcurled"}, {"shirt", "rainbow"}, {"shirtlogo", "smile"},
+                                     {"shorts", "blue"}, {"face", "worry"}})
+        editor->change_chartraits(key, value);
+    zoom_to(*editor, state.range(0) / 4.0);
+    const char* faces[] = {"sad", "worry"};
+    int turn = 0;
+    for (auto _ : state) {
+        editor->change_chartraits("face", faces[turn++ % 2]);
+        editor->canvas().repaint();
+    }
+}
+BENCHMARK(trait_change_full_outfit)->Name("trait_change_full_outfit/factor_x4")->Arg(4)->Arg(16)->Apply(repeated);
 
 // Wheel steps between 3.75x and 4x, each scaled and painted: the largest
 // pictures a wheel step makes.

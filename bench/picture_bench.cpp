@@ -1,16 +1,18 @@
 // The picture layer's costs at the size of the character art: zooming the
-// composite, scaling the menu thumbnails, and composing from layer files.
+// composite, scaling the menu thumbnails, and composing from layer files,
+// synthetic ones and the shipped art.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "app/character_composer.h"
 #include "bench/benchmark_report.h"
-
 #include "app/memory_reuse.h"
 #include "toolkit/headless_session.h"
 #include "imaging/picture.h"
@@ -123,6 +125,22 @@ void run_composition(benchmark::State& state)
     }
 }
 BENCHMARK(run_composition)->Name("decode_6_layers_and_paste")->Apply(repeated);
+
+// compose_character itself on the shipped art: the bare figure, whose three
+// blank layers are one file, and the full outfit, six files that all draw.
+void run_compose_character(benchmark::State& state)
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(DOLLWICK_RUN_DIR);
+    dollwick::CharacterTraits traits = dollwick::default_character_traits();
+    if (state.range(0) == 1)
+        traits = {{"hair", "blonde-lcurled"}, {"face", "worry"}, {"shirt", "rainbow"}, {"shirtlogo", "smile"}, {"shorts", "blue"}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dollwick::compose_character(traits));
+    QDir::setCurrent(previous);
+    state.SetLabel(state.range(0) == 1 ? "full outfit" : "bare figure");
+}
+BENCHMARK(run_compose_character)->Name("compose_character/full_outfit")->Arg(0)->Arg(1)->Apply(repeated);
 
 void run_masked_pastes(benchmark::State& state)
 {

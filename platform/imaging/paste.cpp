@@ -86,8 +86,48 @@ inline uchar mix(unsigned base, unsigned layer, unsigned mask)
     return divide_by_255(base * (255 - mask) + layer * mask);
 }
 
+// One RGBA pixel blended onto an RGBA8888 base pixel.
+inline void blend_rgba_pixel(uchar* base, const uchar* layer)
+{
+    const unsigned mask = layer[3];
+    if (mask == 0)
+        return;
+    if (mask == 255) {  // every channel becomes the layer's exactly
+        std::memcpy(base, layer, 4);
+        return;
+    }
+    base[0] = mix(base[0], layer[0], mask);
+    base[1] = mix(base[1], layer[1], mask);
+    base[2] = mix(base[2], layer[2], mask);
+    base[3] = mix(base[3], mask, mask);
+}
+
+// The layers are mostly clear or opaque: four pixels at a time are skipped
+// or copied whole when their masks agree, and blended one by one otherwise.
+void blend_rgba_row(uchar* base, const uchar* layer, int pixels)
+{
+    int i = 0;
+    for (; i + 4 <= pixels; i += 4, base += 16, layer += 16) {
+        const unsigned any = layer[3] | layer[7] | layer[11] | layer[15];
+        if (any == 0)
+            continue;
+        if ((layer[3] & layer[7] & layer[11] & layer[15]) == 255) {
+            std::memcpy(base, layer, 16);
+            continue;
+        }
+        for (int k = 0; k < 16; k += 4)
+            blend_rgba_pixel(base + k, layer + k);
+    }
+    for (; i < pixels; ++i, base += 4, layer += 4)
+        blend_rgba_pixel(base, layer);
+}
+
 void blend_row(uchar* base, const uchar* layer, int pixels, const ChannelLayout& to)
 {
+    if (to.red == 0 && to.green == 1 && to.blue == 2 && to.alpha == 3 && to.has_alpha) {
+        blend_rgba_row(base, layer, pixels);
+        return;
+    }
     for (int i = 0; i < pixels; ++i, base += 4, layer += 4) {
         const unsigned mask = layer[3];
         if (mask == 0)

@@ -31,6 +31,10 @@ enum class Filter { bicubic, lanczos };
 // RGBA). Missing, unreadable, undecodable or absurdly large files throw.
 QImage load(const std::string& path);
 
+// Decodes a picture file as Format_RGBA8888: the same picture as
+// to_rgba(load(path)), made without a second conversion for most files.
+QImage load_rgba(const std::string& path);
+
 // The picture as Format_RGBA8888, colours unchanged; without an alpha
 // channel it becomes fully opaque.
 QImage to_rgba(const QImage& picture);

@@ -1,6 +1,8 @@
 #include "app/character_composer.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,44 @@ TEST_F(Compositor, FailsOnAMissingLayerOrAValueWithoutOne)
     }
     EXPECT_THROW(compose_character(traits_with({{"hair", "Bald"}})), std::invalid_argument);
     EXPECT_THROW(compose_character(traits_with({{"shirt", "red"}, {"shirtlogo", "nope"}})), std::invalid_argument);
+}
+
+// The files are decoded side by side, yet the error is the one that reading
+// hair, face, logo, shirt, shorts and body in turn would have met first.
+TEST_F(Compositor, TheFirstFailureInLayerOrderIsReported)
+{
+    const struct {
+        const char* label;
+        std::vector<const char*> removed;
+        CharacterTraits traits;
+        const char* expected;  // in the message
+    } cases[] = {
+        {"face before shirt", {"Lib/shirt-2.png", "Lib/face-2.png"}, traits_with({{"face", "sad"}, {"shirt", "red"}}), "Lib/face-2.png"},
+        {"a file before a value without one", {"Lib/hair-5.png"}, traits_with({{"hair", "brown-lcurled"}, {"face", "nope"}}), "Lib/hair-5.png"},
+        {"a value without one before a file", {"Lib/shirt-2.png"}, traits_with({{"face", "nope"}, {"shirt", "red"}}), "face \"nope\""},
+        {"shorts before the body", {"Lib/basebody.png", "Lib/shorts-3.png"}, traits_with({{"shorts", "orange"}}), "Lib/shorts-3.png"},
+        {"the body last", {"Lib/basebody.png"}, default_character_traits(), "Lib/basebody.png"},
+    };
+    for (const auto& c : cases) {
+        test_support::write_fixture_assets(scratch.path());
+        for (const char* file : c.removed)
+            std::filesystem::remove(file);
+        std::string message = "no error";
+        try {
+            compose_character(c.traits);
+        } catch (const std::exception& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.label << ": " << message;
+    }
+}
+
+// Layers are read afresh for every composition.
+TEST_F(Compositor, AReplacedLayerFileShowsInTheNextComposition)
+{
+    EXPECT_EQ(pixel(compose_character(default_character_traits()), 3, 1), fixture_colour("Lib/hair-1.png"));
+    save_fixture(band_layer(0, 3, QColor(7, 77, 177)), "Lib/hair-1.png");
+    EXPECT_EQ(pixel(compose_character(default_character_traits()), 3, 1), QColor(7, 77, 177));
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ void turn_wheel(platform::Canvas& canvas, int delta)
     write_large_body();
     Editor editor;
     editor.window().show();
-    QTest::qWaitForWindowExposed(&editor.window());
+    check.expect(QTest::qWaitForWindowExposed(&editor.window()), "the window shows");
     QApplication::processEvents();
     platform::Canvas& canvas = editor.canvas();
 #if !defined(__SANITIZE_ADDRESS__)

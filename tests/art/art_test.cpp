@@ -11,6 +11,7 @@
 
 #include "app/character_composer.h"
 #include "app/character_traits.h"
+#include "imaging/picture.h"
 
 namespace {
 
@@ -63,6 +64,20 @@ TEST(Art, EveryPictureTheProgramReadsDecodes)
     for (const auto& files : {layer_files(), thumbnail_files(), other_files})
         for (const std::string& file : files)
             read(file);
+}
+
+// The program decodes the art with its own PNG decoder: every file comes out
+// as Qt's reader gives it, in the same form and as the same RGBA.
+TEST(Art, ProgramDecodesEveryPictureAsQtsReaderDoes)
+{
+    for (const auto& files : {layer_files(), thumbnail_files(), other_files})
+        for (const std::string& file : files) {
+            const QImage by_qt = read(file);
+            const QImage loaded = picture::load(run_path(file).toStdString());
+            EXPECT_EQ(loaded.format(), by_qt.format()) << file;
+            EXPECT_EQ(loaded, by_qt) << file;
+            EXPECT_EQ(picture::load_rgba(run_path(file).toStdString()), picture::to_rgba(by_qt)) << file;
+        }
 }
 
 TEST(Art, LayersHaveTheBodysSizeAndBlankIsEmpty)

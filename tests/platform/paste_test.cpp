@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "imaging/picture.h"
@@ -48,6 +51,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaskedPaste, testing::Values(
     MaskCase{"half_over_rgb32", QImage::Format_RGB32, opaque, half_covering, {130, 100, 65, 255}},
     MaskCase{"half_over_rgbx8888", QImage::Format_RGBX8888, opaque, half_covering, {130, 100, 65, 255}}),
     [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
+
+// A row long enough to hold runs of clear, opaque and mixed masks, each
+// pixel checked against the formula.
+TEST(MaskedPasteRow, EveryPixelMixesAsTheFormulaSays)
+{
+    const unsigned masks[] = {0, 0, 0, 0, 255, 255, 255, 255, 0, 255, 128, 1, 254, 255, 0};
+    constexpr int width = int(std::size(masks));
+    QImage base(width, 1, QImage::Format_RGBA8888);
+    QImage layer(width, 1, QImage::Format_RGBA8888);
+    for (int x = 0; x < width; ++x) {
+        base.setPixel(x, 0, qRgba(17 * x, 250 - 9 * x, 3 * x, 100 + 10 * x));
+        layer.setPixel(x, 0, qRgba(255 - 13 * x, 7 * x, 200, int(masks[x])));
+    }
+    const QImage before = base.copy();
+    picture::paste_masked(base, layer, 0, 0);
+    const auto mixed = [](unsigned b, unsigned l, unsigned m) { return std::uint8_t((2 * (b * (255 - m) + l * m) + 255) / 510); };
+    for (int x = 0; x < width; ++x) {
+        const Rgba b = pixel_at(before, x, 0), l = pixel_at(layer, x, 0);
+        const unsigned m = masks[x];
+        EXPECT_EQ(pixel_at(base, x, 0), (Rgba{mixed(b.red, l.red, m), mixed(b.green, l.green, m), mixed(b.blue, l.blue, m),
+                                              mixed(b.alpha, m, m)}))
+            << "at " << x;
+    }
+}
 
 // A palette base stays a palette picture: the mixed colour, (130, 100, 65)
 // as over RGBA, becomes the nearest entry of its table.

@@ -68,6 +68,14 @@ TEST_F(PictureFiles, LoadErrorsNameThePathAndTheReason)
     EXPECT_EQ(message_of_load("Lib"), "Lib: file not found");
     EXPECT_TRUE(message_of_load("Lib/garbage.png").starts_with("Lib/garbage.png: cannot decode: ")) << message_of_load("Lib/garbage.png");
     EXPECT_TRUE(message_of_load("Lib/enormous.png").starts_with("Lib/enormous.png: cannot decode: ")) << message_of_load("Lib/enormous.png");
+    for (const char* file : {"Lib/face-1.png", "Lib/garbage.png", "Lib/enormous.png"}) {
+        try {
+            picture::load_rgba(file);
+            ADD_FAILURE() << file << ": no error";
+        } catch (const picture::PictureError& error) {
+            EXPECT_EQ(error.what(), message_of_load(file));
+        }
+    }
 }
 
 // Files decode in their own form; to_rgba keeps their colours and makes
@@ -97,6 +105,43 @@ TEST_F(PictureFiles, LoadKeepsTheFilesFormAndToRgbaItsColours)
             EXPECT_EQ(pixel_at(rgba, x, 0), pixel_at(c.stored, x, 0)) << c.file << " at " << x;
     }
     EXPECT_EQ(picture::load("palette.png").format(), QImage::Format_Indexed8);
+}
+
+// Whichever decoder reads a file, the picture is Qt's reader's: the same
+// form, pixels and resolution from load, the same RGBA from load_rgba.
+TEST_F(PictureFiles, LoadGivesWhatQtsReaderGives)
+{
+    QImage rgba = rgba_picture(3, 2, {{200, 10, 30, 128}, {0, 90, 250, 0}, {1, 2, 3, 255},
+                                      {255, 255, 255, 1}, {9, 8, 7, 254}, {0, 0, 0, 0}});
+    rgba.setDotsPerMeterX(2000);
+    rgba.setDotsPerMeterY(5000);
+    QImage with_text = rgba;
+    with_text.setText("Title", "a figure");
+    const struct {
+        const char* file;
+        QImage stored;
+    } cases[] = {
+        {"rgba.png", rgba},
+        {"rgb.png", rgba.convertToFormat(QImage::Format_RGB888)},
+        {"text.png", with_text},
+        {"palette.png", picture_test::palette_picture({qRgba(200, 10, 30, 255), qRgba(0, 90, 250, 100)})},
+        {"grey.png", rgba.convertToFormat(QImage::Format_Grayscale8)},
+        {"deep.png", rgba.convertToFormat(QImage::Format_RGBA64)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.stored.save(c.file));
+        const QImage by_qt = QImageReader(c.file).read();
+        ASSERT_FALSE(by_qt.isNull()) << c.file;
+        const QImage loaded = picture::load(c.file);
+        EXPECT_EQ(loaded.format(), by_qt.format()) << c.file;
+        EXPECT_EQ(loaded, by_qt) << c.file;
+        EXPECT_EQ(loaded.dotsPerMeterX(), by_qt.dotsPerMeterX()) << c.file;
+        EXPECT_EQ(loaded.dotsPerMeterY(), by_qt.dotsPerMeterY()) << c.file;
+        EXPECT_EQ(loaded.text(), by_qt.text()) << c.file;
+        const QImage as_rgba = picture::load_rgba(c.file);
+        EXPECT_EQ(as_rgba.format(), QImage::Format_RGBA8888) << c.file;
+        EXPECT_EQ(as_rgba, picture::to_rgba(by_qt)) << c.file;
+    }
 }
 
 TEST_F(PictureFiles, SavedPngReadsBackAsTheSameRgba)

@@ -1,0 +1,101 @@
+// Whether the memory of freed pictures serves the next composition, counted
+// as the page faults that compositions after the first few cost.
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "app/character_composer.h"
+#include "app/memory_reuse.h"
+#include "tests/app/fixture_assets.h"
+#include "tests/support/scratch_directory.h"
+
+// The sanitizers bring an allocator of their own, which takes no settings
+// from mallopt.
+#if defined(__SANITIZE_ADDRESS__)
+#define DOLLWICK_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOLLWICK_OWN_ALLOCATOR 1
+#endif
+#endif
+
+namespace {
+
+using dollwick::compose_character;
+using dollwick::default_character_traits;
+using test_support::band_layer;
+using test_support::save_fixture;
+
+long minor_page_faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Layers of a megabyte each: blocks of that size go back to the system when
+// freed unless the allocator is told to keep them.
+constexpr int layer_side = 512;
+constexpr int compositions = 30;
+// Handing the pictures back costs hundreds of faults in every composition.
+// Kept, they cost none, but for a few pictures' pages over the whole run:
+// the layers are decoded on several threads, each allocating from an arena
+// of its own, and which thread decodes how many varies from one composition
+// to the next, so an arena may now and then grow beyond what it held.
+constexpr long page_size = 4096;
+constexpr long fault_allowance = 3L * layer_side * layer_side * 4 / page_size;
+
+// Unused where the test is skipped.
+[[noreturn, maybe_unused]] void compose_again_and_again()
+{
+    dollwick::keep_freed_memory_for_reuse();
+    for (int i = 0; i < 10; ++i)
+        compose_character(default_character_traits());
+    const long before = minor_page_faults();
+    for (int i = 0; i < compositions; ++i)
+        compose_character(default_character_traits());
+    const long faults = minor_page_faults() - before;
+    std::fprintf(stderr, "%ld page faults in %d compositions\n", faults, compositions);
+    std::_Exit(faults <= fault_allowance ? 0 : 1);
+}
+
+// In a process of its own (GoogleTest starts the test program afresh), so
+// that the allocator holds only what this test made.
+TEST(MemoryReuse, ComposingAgainFaultsInNoFreshPages)
+{
+#if defined(DOLLWICK_OWN_ALLOCATOR)
+    GTEST_SKIP() << "the sanitizers' allocator takes no mallopt settings";
+#elif !defined(__GLIBC__)
+    GTEST_SKIP() << "only the GNU C library takes these settings";
+#else
+    test_support::ScratchDirectory scratch;
+    test_support::write_fixture_assets(scratch.path());
+    for (const char* file : {"Lib/hair-1.png", "Lib/face-1.png", "Lib/basebody.png", "Lib/blank.png"})
+        save_fixture(band_layer(0, layer_side / 2, QColor(10, 200, 30), layer_side, layer_side), scratch.path() / file);
+    scratch.enter();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(compose_again_and_again(), testing::ExitedWithCode(0), "page faults");
+#endif
+}
+
+// The same settings where the suite's own allocator cannot take them (under
+// the sanitizers), checked in a plain process that makes and drops pictures
+// like compositions: a megabyte each, seven per round, thirty rounds. Handed
+// back to the system, they would cost 256 faults apiece.
+TEST(MemoryReuse, FreedPicturesServeTheNextOnes)
+{
+    QProcess probe;
+    probe.start(MEMORY_REUSE_PROBE, {});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    ASSERT_EQ(probe.exitCode(), 0);
+    bool number = false;
+    const long faults = probe.readAllStandardOutput().trimmed().toLong(&number);
+    ASSERT_TRUE(number);
+    EXPECT_LE(faults, 256) << "minor page faults in 30 rounds";
+}
+
+}  // namespace

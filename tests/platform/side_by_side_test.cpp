@@ -1,0 +1,83 @@
+#include <atomic>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "imaging/side_by_side.h"
+#include "tests/platform/pixels.h"
+
+namespace {
+
+using picture::make_side_by_side;
+
+// A one-pixel picture whose red and green say which piece made it.
+QImage numbered(std::size_t i)
+{
+    return picture::new_rgba(1, 1, {std::uint8_t(i % 256), std::uint8_t(i / 256), 0, 255});
+}
+
+std::size_t number_of(const QImage& picture)
+{
+    const QRgb pixel = picture.pixel(0, 0);
+    return std::size_t(qRed(pixel)) + 256 * std::size_t(qGreen(pixel));
+}
+
+TEST(SideBySide, GivesEveryPieceInOrder)
+{
+    for (const std::size_t count : {0, 1, 2, 6, 300}) {
+        const std::vector<QImage> pictures = make_side_by_side(count, numbered);
+        ASSERT_EQ(pictures.size(), count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(number_of(pictures[i]), i) << "of " << count;
+    }
+}
+
+// What making them one after another in order would meet first.
+TEST(SideBySide, RethrowsTheErrorOfTheLowestNumberedPiece)
+{
+    const struct {
+        std::set<std::size_t> failing;
+        const char* expected;
+    } cases[] = {{{5}, "5"}, {{2, 9}, "2"}, {{0, 19}, "0"}, {{19}, "19"}};
+    for (const auto& c : cases) {
+        try {
+            make_side_by_side(20, [failing = c.failing](std::size_t i) {
+                if (failing.count(i))
+                    throw std::runtime_error(std::to_string(i));
+                return numbered(i);
+            });
+            ADD_FAILURE() << "no error, expected " << c.expected;
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.expected);
+        }
+    }
+}
+
+// Calls from inside a piece and from several threads at once each give
+// their own pictures.
+TEST(SideBySide, NestedAndSimultaneousCallsEachGetTheirPieces)
+{
+    const auto nested = [](std::size_t i) {
+        const std::vector<QImage> inner = make_side_by_side(3, [i](std::size_t j) { return numbered(10 * i + j); });
+        return inner[2];
+    };
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 3; ++t)
+        callers.emplace_back([&] {
+            for (int round = 0; round < 20; ++round) {
+                const std::vector<QImage> pictures = make_side_by_side(8, nested);
+                for (std::size_t i = 0; i < pictures.size(); ++i)
+                    wrong += number_of(pictures[i]) != 10 * i + 2;
+            }
+        });
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
