@@ -13,13 +13,15 @@ function(run)
   set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-# build_and_run(NAME CMAKE_ARGS...): the consumer built in WORK_DIR/NAME.
-function(build_and_run name)
+# build_and_run(NAME TARGETS CMAKE_ARGS...): the consumer's TARGETS ("all" for
+# everything) built in WORK_DIR/NAME, then its random example run. One core:
+# the other is left to the tests that run beside this one.
+function(build_and_run name targets)
   set(dir ${WORK_DIR}/${name})
   run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${dir} -G ${GENERATOR}
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX}
+      -DCMAKE_CXX_COMPILER=${CXX}
       "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" ${ARGN})
-  run(${CMAKE_COMMAND} --build ${dir} -j 2)
+  run(${CMAKE_COMMAND} --build ${dir} -j 1 --target ${targets})
   run(${dir}/random_example 1234)
   if(NOT output STREQUAL "283205086263\n")
     message(FATAL_ERROR "${name}: random_example 1234 printed '${output}'")
@@ -31,6 +33,8 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix --compon
 if(EXISTS ${WORK_DIR}/prefix/include/imaging OR EXISTS ${WORK_DIR}/prefix/include/toolkit)
   message(FATAL_ERROR "the platform layer's headers must stay private")
 endif()
-build_and_run(from-prefix -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix)
-build_and_run(from-build-tree -DVornakit_DIR=${BUILD_DIR}/Vornakit)
+build_and_run(from-prefix all -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix)
+# The build tree's package exports the same targets; linking one example,
+# the quickest to compile, shows that they resolve there too.
+build_and_run(from-build-tree random_example -DVornakit_DIR=${BUILD_DIR}/Vornakit)
 file(REMOVE_RECURSE ${WORK_DIR})
