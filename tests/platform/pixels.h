@@ -26,6 +26,12 @@ namespace picture_test {
 
 using picture::Rgba;
 
+// A filter's name in test names.
+inline const char* name_of(picture::Filter filter)
+{
+    return filter == picture::Filter::bicubic ? "bicubic" : "lanczos";
+}
+
 // The straight-alpha colour of a pixel in any format.
 inline Rgba pixel_at(const QImage& image, int x, int y)
 {

@@ -126,10 +126,7 @@ struct ScaleCase {
     bool banded;  // large enough to be shared between threads
 };
 
-const char* name_of(Filter filter)
-{
-    return filter == Filter::bicubic ? "bicubic" : "lanczos";
-}
+using picture_test::name_of;
 
 const char* name_of(RowFilterKind kind)
 {

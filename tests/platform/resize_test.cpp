@@ -16,10 +16,7 @@ using picture_test::rgba_picture;
 
 constexpr Filter filters[] = {Filter::bicubic, Filter::lanczos};
 
-const char* name_of(Filter filter)
-{
-    return filter == Filter::bicubic ? "bicubic" : "lanczos";
-}
+using picture_test::name_of;
 
 QImage checkerboard(int width, int height)
 {
