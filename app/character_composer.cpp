@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/layer_catalog.h"
+#include "app/trait_catalogue.h"
 #include "imaging/picture.h"
 #include "imaging/side_by_side.h"
 

@@ -19,6 +19,7 @@
 
 #include "app/character_composer.h"
 #include "app/character_traits.h"
+#include "app/trait_catalogue.h"
 
 namespace {
 
@@ -30,16 +31,24 @@ CharacterTraits with(CharacterTraits traits, const std::string& key, const std::
     return traits;
 }
 
+// Every value of a garment but "none".
+std::vector<std::string> worn(const std::string& key)
+{
+    std::vector<std::string> values = dollwick::values_of(key);
+    std::erase(values, "none");
+    return values;
+}
+
 std::vector<std::vector<CharacterTraits>> sheet_rows()
 {
     const CharacterTraits plain = dollwick::default_character_traits();
-    const std::vector<std::string> shirts = {"pink", "red", "orange", "green", "blue", "purple", "gray", "rainbow"};
-    const std::vector<std::string> shorts = {"pink", "red", "orange", "green", "blue", "purple", "gray"};
+    const std::vector<std::string> shirts = worn("shirt");
+    const std::vector<std::string> shorts = worn("shorts");
 
     std::vector<std::vector<CharacterTraits>> rows(5);
-    for (const char* hair : {"bald", "brown-lcurled", "blondspiky", "blonde-lcurled", "blonde-scurled", "ewww"})
+    for (const std::string& hair : dollwick::values_of("hair"))
         rows[0].push_back(with(plain, "hair", hair));
-    for (const char* face : {"happy", "sad", "nerv", "worry", "reel"})
+    for (const std::string& face : dollwick::values_of("face"))
         rows[1].push_back(with(plain, "face", face));
     for (std::size_t i = 0; i < shirts.size(); ++i) {
         // Vary hair, face and shorts along the row so that more pairings get seen.

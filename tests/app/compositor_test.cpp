@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/trait_catalogue.h"
 #include "imaging/picture.h"
 #include "tests/app/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
