@@ -1,5 +1,6 @@
 // The character record: five traits, each a key with one value, compared as
-// whole case-sensitive strings.
+// whole case-sensitive strings. Its keys, values and defaults are those of the
+// trait catalogue (trait_catalogue.h).
 #pragma once
 
 #include <map>
@@ -8,11 +9,5 @@
 namespace dollwick {
 
 using CharacterTraits = std::map<std::string, std::string>;
-
-// A bald, happy figure without clothes or logo.
-inline CharacterTraits default_character_traits()
-{
-    return {{"face", "happy"}, {"hair", "bald"}, {"shirt", "none"}, {"shorts", "none"}, {"shirtlogo", "none"}};
-}
 
 }  // namespace dollwick

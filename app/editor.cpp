@@ -10,6 +10,7 @@
 
 #include "Vornakit/vornawidgets.h"
 #include "app/character_composer.h"
+#include "app/trait_catalogue.h"
 #include "toolkit/canvas.h"
 #include "toolkit/handler_guard.h"
 #include "imaging/picture.h"

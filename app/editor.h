@@ -92,7 +92,7 @@ private:
     std::unique_ptr<QWidget> root_;
     QSplitter* panes_ = nullptr;
     QWidget* left_ = nullptr;
-    platform::Canvas* c_ = nullptr;
+    platform::Canvas* c_ = nullptr;  // the preview canvas
     QPushButton* save_button_ = nullptr;
     TraitPicker picker_;
 };

@@ -1,5 +1,5 @@
-// The picker's thirty thumbnails, decoded once at start-up and kept for as
-// long as the window lives.
+// The picker's thumbnails, those that the trait catalogue names, decoded
+// once at start-up and kept for as long as the window lives.
 #pragma once
 
 #include <map>
@@ -12,7 +12,7 @@ namespace dollwick {
 class Thumbnails {
 public:
     // Loads every thumbnail. When files do not load, the picture::PictureError
-    // of the first in table order is thrown and no thumbnail is kept.
+    // of the first in load order is thrown and no thumbnail is kept.
     void load();
 
     // The thumbnail held under `name` ("baldimg", "pinkshirtimg", ...).

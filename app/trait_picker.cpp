@@ -13,30 +13,12 @@
 #include "toolkit/picture_menu.h"
 
 namespace dollwick {
-
-// One button of a section: its text, its thumbnail and the value it sets.
-struct TraitPicker::Choice {
-    const char* text;
-    const char* thumbnail;
-    const char* key;
-    const char* value;
-};
-
 namespace {
 
 constexpr int side_margin = 5;
 
-struct ColourEntry {
-    const char* label;
-    const char* value;
-};
-
-constexpr ColourEntry colour_entries[] = {
-    {"Pink", "pink"}, {"Red", "red"}, {"Orange", "orange"}, {"Green", "green"},
-    {"Blue", "blue"}, {"Purple", "purple"}, {"Gray", "gray"},
-};
-
-QBoxLayout& layout_of(QWidget* widget)
+// The box layout that a section pane or a strip's row was given when built.
+QBoxLayout& box_layout_of(QWidget* widget)
 {
     return *static_cast<QBoxLayout*>(widget->layout());
 }
@@ -67,8 +49,8 @@ void TraitPicker::build_sections()
 {
     build_hair_section();
     build_face_section();
-    solidclr_shirt_menu_ = build_colour_menu("shirt", "shirt");
-    solidclr_short_menu_ = build_colour_menu("shorts", "short");
+    solidclr_shirt_menu_ = build_colour_menu(PickerPlace::shirt_menu);
+    solidclr_short_menu_ = build_colour_menu(PickerPlace::shorts_menu);
     build_clothes_section();
     build_shirt_logo_section();
 }
@@ -96,54 +78,37 @@ void TraitPicker::menu_solidshort(const QMouseEvent& event) const
 void TraitPicker::build_hair_section()
 {
     hare_hair_ = build_section("Hair: ");
-    add_choices(hare_hair_, {
-        {"None", "baldimg", "hair", "bald"},
-        {"Brown (Long Curled)", "browncurledimg", "hair", "brown-lcurled"},
-        {"Blonde (Spiky)", "blondspikyimg", "hair", "blondspiky"},
-        {"Blonde (Long Curled)", "blondcurled1img", "hair", "blonde-lcurled"},
-        {"Blonde (Short Curled)", "blondcurled2img", "hair", "blonde-scurled"},
-        {"Quiffton", "quifftonhairimg", "hair", "ewww"},
-    });
+    add_choices(hare_hair_, PickerPlace::hair_section);
 }
 
-// The realistic face has no thumbnail of its own and shows the happy one.
 void TraitPicker::build_face_section()
 {
     poker_face_ = build_section("Face: ");
-    add_choices(poker_face_, {
-        {"Happy", "happiimg", "face", "happy"},
-        {"Sad", "sadimg", "face", "sad"},
-        {"Nervous", "nervimg", "face", "nerv"},
-        {"Worried", "worriedimg", "face", "worry"},
-        {"Realistic", "happiimg", "face", "reel"},
-    });
+    add_choices(poker_face_, PickerPlace::face_section);
 }
 
+// The whole-shirt choices stand between the two colour buttons.
 void TraitPicker::build_clothes_section()
 {
     shirts_ = build_section("Clothes: ");
-    QToolButton* none = add_button(shirts_, "None", "noneimg");
+    QToolButton* none = add_button(shirts_, clothes_none_button.text, clothes_none_button.thumbnail);
     QObject::connect(none, &QToolButton::clicked, none, platform::guarded([this] { actions_.clear_shortsandshirts(); }));
-    solid_ = add_button(shirts_, "Shirt Color", "shirtimg");
-    add_choices(shirts_, {{"Rainbow Shirt", "rainbowshirtimg", "shirt", "rainbow"}});
-    shorts_ = add_button(shirts_, "Shorts Color", "shortimg");
+    solid_ = add_button(shirts_, shirt_menu_button.text, shirt_menu_button.thumbnail);
+    add_choices(shirts_, PickerPlace::clothes_section);
+    shorts_ = add_button(shirts_, shorts_menu_button.text, shorts_menu_button.thumbnail);
 }
 
 void TraitPicker::build_shirt_logo_section()
 {
     shirt_logos_ = build_section("Shirt Logo: ");
-    add_choices(shirt_logos_, {
-        {"None", "noneimg", "shirtlogo", "none"},
-        {"Brasslark", "brasslarklogoimg", "shirtlogo", "brasslark"},
-        {"Smile", "smilelogoimg", "shirtlogo", "smile"},
-    });
+    add_choices(shirt_logos_, PickerPlace::shirt_logo_section);
 }
 
 // A caption and a strip, stacked under the sections before them; the space
 // below the last strip stays empty.
 vornawidgets::Scrollbarframe* TraitPicker::build_section(const char* title)
 {
-    QBoxLayout& sections = layout_of(right_->child);
+    QBoxLayout& sections = box_layout_of(right_->child);
     auto* caption = new QLabel(title, right_->child);
     sections.insertWidget(sections.count() - 1, caption);
     auto* strip = new vornawidgets::Scrollbarframe(right_->child);
@@ -154,33 +119,32 @@ vornawidgets::Scrollbarframe* TraitPicker::build_section(const char* title)
     return strip;
 }
 
-QToolButton* TraitPicker::add_button(vornawidgets::Scrollbarframe* strip, const char* text, const char* thumbnail)
+QToolButton* TraitPicker::add_button(vornawidgets::Scrollbarframe* strip, const char* text, const Thumbnail& thumbnail)
 {
-    QToolButton* button = platform::picture_button(text, thumbnails_[thumbnail], strip->child);
-    layout_of(strip->child).addWidget(button);
+    QToolButton* button = platform::picture_button(text, thumbnails_[thumbnail.name], strip->child);
+    box_layout_of(strip->child).addWidget(button);
     return button;
 }
 
-void TraitPicker::add_choices(vornawidgets::Scrollbarframe* strip, std::initializer_list<Choice> choices)
+void TraitPicker::add_choices(vornawidgets::Scrollbarframe* strip, PickerPlace place)
 {
-    for (const Choice& choice : choices) {
-        QToolButton* button = add_button(strip, choice.text, choice.thumbnail);
-        const std::string key = choice.key;
-        const std::string value = choice.value;
+    for (const TraitRow& row : rows_offered_in(place)) {
+        QToolButton* button = add_button(strip, row.text, row.thumbnail);
+        const std::string key = row.key;
+        const std::string value = row.value;
         QObject::connect(button, &QToolButton::clicked, button,
                          platform::guarded([this, key, value] { actions_.change_chartraits(key, value); }));
     }
 }
 
-// The menu pictures are held as "<colour><garment>img": "grayshirtimg".
-platform::PictureMenu* TraitPicker::build_colour_menu(const char* key, const char* garment)
+platform::PictureMenu* TraitPicker::build_colour_menu(PickerPlace place)
 {
     auto* menu = new platform::PictureMenu(root_);
-    for (const ColourEntry& entry : colour_entries) {
-        const std::string thumbnail = std::string(entry.value) + garment + "img";
-        const std::string trait = key;
-        const std::string value = entry.value;
-        menu->add_entry(entry.label, thumbnails_[thumbnail], [this, trait, value] { actions_.change_chartraits(trait, value); });
+    for (const TraitRow& row : rows_offered_in(place)) {
+        const std::string key = row.key;
+        const std::string value = row.value;
+        menu->add_entry(row.text, thumbnails_[row.thumbnail.name],
+                        [this, key, value] { actions_.change_chartraits(key, value); });
     }
     return menu;
 }

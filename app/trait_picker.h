@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/thumbnails.h"
+#include "app/trait_catalogue.h"
 
 class QMouseEvent;
 class QToolButton;
@@ -54,11 +55,11 @@ public:
     QToolButton& shorts_colour_button() const { return *shorts_; }
 
 private:
-    struct Choice;
     vornawidgets::Scrollbarframe* build_section(const char* title);
-    QToolButton* add_button(vornawidgets::Scrollbarframe* strip, const char* text, const char* thumbnail);
-    void add_choices(vornawidgets::Scrollbarframe* strip, std::initializer_list<Choice> choices);
-    platform::PictureMenu* build_colour_menu(const char* key, const char* garment);
+    QToolButton* add_button(vornawidgets::Scrollbarframe* strip, const char* text, const Thumbnail& thumbnail);
+    // A button for every value that the catalogue offers in `place`.
+    void add_choices(vornawidgets::Scrollbarframe* strip, PickerPlace place);
+    platform::PictureMenu* build_colour_menu(PickerPlace place);
     void build_hair_section();
     void build_face_section();
     void build_clothes_section();

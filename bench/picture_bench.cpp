@@ -14,6 +14,7 @@
 #include "app/character_composer.h"
 #include "bench/benchmark_report.h"
 #include "app/memory_reuse.h"
+#include "app/trait_catalogue.h"
 #include "toolkit/headless_session.h"
 #include "imaging/picture.h"
 

@@ -9,7 +9,8 @@
 // is at least 250/255 while the composite's alpha is below 230.
 //
 // Everything here reads the rendered layer files relative to the working
-// directory, as the program does, and shares the program's catalog.
+// directory, as the program does, and takes the traits' values and their
+// layer files from the program's trait catalogue.
 #pragma once
 
 #include <QImage>
@@ -23,7 +24,7 @@
 #include <vector>
 
 #include "app/character_traits.h"
-#include "app/layer_catalog.h"
+#include "app/trait_catalogue.h"
 #include "imaging/picture.h"
 
 namespace dollwick::see_through {
@@ -31,12 +32,13 @@ namespace dollwick::see_through {
 inline constexpr int opaque_coverage = 250;  // out of 255, "looks opaque"
 inline constexpr int see_through_alpha = 230;  // a composite alpha below this shows the background
 
-// Every value of every trait, the order the figures are listed in.
-inline const std::vector<std::string> hairs = {"bald", "brown-lcurled", "blondspiky", "blonde-lcurled", "blonde-scurled", "ewww"};
-inline const std::vector<std::string> faces = {"happy", "sad", "nerv", "worry", "reel"};
-inline const std::vector<std::string> shirts = {"none", "pink", "red", "orange", "green", "blue", "purple", "rainbow", "gray"};
-inline const std::vector<std::string> shorts = {"none", "pink", "red", "orange", "green", "blue", "purple", "gray"};
-inline const std::vector<std::string> logos = {"none", "brasslark", "smile"};
+// Every value of every trait, in the catalogue's order, which is the order
+// the figures are listed in.
+inline const std::vector<std::string> hairs = values_of("hair");
+inline const std::vector<std::string> faces = values_of("face");
+inline const std::vector<std::string> shirts = values_of("shirt");
+inline const std::vector<std::string> shorts = values_of("shorts");
+inline const std::vector<std::string> logos = values_of("shirtlogo");
 
 struct Figure {
     std::string hair, face, shirt, shorts, logo;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/trait_catalogue.h"
 #include "imaging/picture.h"
 #include "tests/app/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
@@ -151,6 +152,8 @@ TEST_F(Compositor, TheFirstFailureInLayerOrderIsReported)
         {"face before shirt", {"Lib/shirt-2.png", "Lib/face-2.png"}, traits_with({{"face", "sad"}, {"shirt", "red"}}), "Lib/face-2.png"},
         {"a file before a value without one", {"Lib/hair-5.png"}, traits_with({{"hair", "brown-lcurled"}, {"face", "nope"}}), "Lib/hair-5.png"},
         {"a value without one before a file", {"Lib/shirt-2.png"}, traits_with({{"face", "nope"}, {"shirt", "red"}}), "face \"nope\""},
+        {"logo before shirt", {"Lib/shirt-2.png", "Lib/logo-1.png"}, traits_with({{"shirt", "red"}, {"shirtlogo", "brasslark"}}), "Lib/logo-1.png"},
+        {"the logo's own file without a shirt", {"Lib/logo-2.png"}, traits_with({{"shirtlogo", "smile"}}), "Lib/logo-2.png"},
         {"shorts before the body", {"Lib/basebody.png", "Lib/shorts-3.png"}, traits_with({{"shorts", "orange"}}), "Lib/shorts-3.png"},
         {"the body last", {"Lib/basebody.png"}, default_character_traits(), "Lib/basebody.png"},
     };

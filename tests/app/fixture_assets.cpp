@@ -1,7 +1,10 @@
 #include "tests/app/fixture_assets.h"
 
 #include <functional>
+#include <map>
 #include <stdexcept>
+
+#include "app/trait_catalogue.h"
 
 namespace test_support {
 
@@ -34,40 +37,45 @@ QColor fixture_colour(const std::string& file)
 namespace {
 
 struct Band {
-    const char* prefix;
-    int count;
     int first_row;
     int last_row;
 };
 
 // Hair on top, the face below it, the body over the lower half, and shirt,
 // logo and shorts on the body, each in its own rows.
-constexpr Band layer_bands[] = {
-    {"hair", 7, 0, 3}, {"face", 5, 4, 7}, {"shirt", 8, 10, 13}, {"logo", 2, 11, 12}, {"shorts", 7, 14, 16},
-};
+Band band_of(const std::string& key)
+{
+    static const std::map<std::string, Band> bands{
+        {"hair", {0, 3}}, {"face", {4, 7}}, {"shirt", {10, 13}}, {"shirtlogo", {11, 12}}, {"shorts", {14, 16}},
+    };
+    return bands.at(key);
+}
 
-constexpr const char* thumbnails[] = {
-    "none", "hairthumb-1", "hairthumb-2", "hairthumb-3", "hairthumb-4", "hairthumb-5", "hairthumb-7",
-    "facethumb-1", "facethumb-2", "facethumb-3", "facethumb-4", "shirtthumb-1", "shirtthumb-2", "shirtthumb-3",
-    "shirtthumb-4", "shirtthumb-5", "shirtthumb-6", "shirtthumb-7", "shirtthumb-8", "shortthumb-1", "shortthumb-2",
-    "shortthumb-3", "shortthumb-4", "shortthumb-5", "shortthumb-6", "shortthumb-7", "logothumb-1", "logothumb-2",
-};
+// "Lib/hairthumb-5.png" -> "hairthumb-5"
+std::string stem_of(const std::string& file)
+{
+    return fs::path(file).stem().string();
+}
 
 }  // namespace
 
+// Every file that the trait catalogue names.
 void write_fixture_assets(const fs::path& folder)
 {
-    for (const Band& band : layer_bands)
-        for (int number = 1; number <= band.count; ++number) {
-            const std::string file = "Lib/" + std::string(band.prefix) + "-" + std::to_string(number) + ".png";
-            save_fixture(band_layer(band.first_row, band.last_row, fixture_colour(file)), folder / file);
-        }
-    save_fixture(band_layer(8, fixture_height - 1, fixture_colour("Lib/basebody.png")), folder / "Lib/basebody.png");
-    save_fixture(band_layer(0, -1, Qt::transparent), folder / "Lib/blank.png");
-    for (const char* name : thumbnails) {
-        QImage thumbnail(6, 5, QImage::Format_RGBA8888);
-        thumbnail.fill(fixture_colour(name));
-        save_fixture(thumbnail, folder / "Lib" / (std::string(name) + ".png"));
+    for (const dollwick::TraitRow& row : dollwick::trait_rows()) {
+        const std::string file = row.layer_file;
+        if (file == dollwick::blank_layer_file)
+            continue;
+        const Band band = band_of(row.key);
+        save_fixture(band_layer(band.first_row, band.last_row, fixture_colour(file)), folder / file);
+    }
+    save_fixture(band_layer(8, fixture_height - 1, fixture_colour(dollwick::body_layer_file)),
+                 folder / dollwick::body_layer_file);
+    save_fixture(band_layer(0, -1, Qt::transparent), folder / dollwick::blank_layer_file);
+    for (const dollwick::Thumbnail& thumbnail : dollwick::thumbnails_in_load_order()) {
+        QImage picture(6, 5, QImage::Format_RGBA8888);
+        picture.fill(fixture_colour(stem_of(thumbnail.file)));
+        save_fixture(picture, folder / thumbnail.file);
     }
     QImage icon(32, 32, QImage::Format_RGBA8888);
     icon.fill(QColor(200, 120, 40));

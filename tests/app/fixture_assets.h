@@ -19,7 +19,9 @@ QImage band_layer(int first_row, int last_row, QColor colour, int width = fixtur
 
 void save_fixture(const QImage& picture, const std::filesystem::path& file);
 
-// icon.png, Lib/ with every layer and thumbnail, and an empty Temp/.
+// icon.png, Lib/ with every layer and thumbnail of the trait catalogue, each
+// thumbnail 6 x 5 pixels of the fixture colour of its name ("hairthumb-5"),
+// and an empty Temp/.
 void write_fixture_assets(const std::filesystem::path& folder);
 
 // The fixture colour of layer `file` ("Lib/shirt-2.png"), opaque.

@@ -10,6 +10,7 @@
 
 #include "app/character_composer.h"
 #include "app/memory_reuse.h"
+#include "app/trait_catalogue.h"
 #include "tests/app/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 

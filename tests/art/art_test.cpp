@@ -6,11 +6,15 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/character_composer.h"
 #include "app/character_traits.h"
+#include "app/trait_catalogue.h"
 #include "imaging/picture.h"
 
 namespace {
@@ -28,36 +32,43 @@ QImage read(const std::string& file)
     return image;
 }
 
-std::vector<std::string> numbered(const std::string& stem, std::vector<int> numbers)
-{
-    std::vector<std::string> files;
-    for (int n : numbers)
-        files.push_back("Lib/" + stem + "-" + std::to_string(n) + ".png");
-    return files;
-}
-
 std::vector<std::string> layer_files()
 {
-    std::vector<std::string> files = {"Lib/basebody.png", "Lib/blank.png"};
-    for (const auto& group : {numbered("hair", {1, 2, 3, 4, 5, 7}), numbered("face", {1, 2, 3, 4, 5}),
-                              numbered("logo", {1, 2}), numbered("shirt", {1, 2, 3, 4, 5, 6, 7, 8}),
-                              numbered("shorts", {1, 2, 3, 4, 5, 6, 7})})
-        files.insert(files.end(), group.begin(), group.end());
+    std::vector<std::string> files = {dollwick::body_layer_file};
+    for (const dollwick::TraitRow& row : dollwick::trait_rows())
+        if (std::find(files.begin(), files.end(), row.layer_file) == files.end())
+            files.push_back(row.layer_file);
     return files;
 }
 
 std::vector<std::string> thumbnail_files()
 {
-    std::vector<std::string> files = {"Lib/none.png"};
-    for (const auto& group : {numbered("hairthumb", {1, 2, 3, 4, 5, 7}), numbered("facethumb", {1, 2, 3, 4}),
-                              numbered("shirtthumb", {1, 2, 3, 4, 5, 6, 7, 8}),
-                              numbered("shortthumb", {1, 2, 3, 4, 5, 6, 7}), numbered("logothumb", {1, 2})})
-        files.insert(files.end(), group.begin(), group.end());
+    std::vector<std::string> files;
+    for (const dollwick::Thumbnail& thumbnail : dollwick::thumbnails_in_load_order())
+        if (std::find(files.begin(), files.end(), thumbnail.file) == files.end())
+            files.push_back(thumbnail.file);
     return files;
 }
 
 const std::vector<std::string> other_files = {"icon.png", "Lib/splash.png", "Vornakit/thumb.png",
                                               "Vornakit/thumbinset.png"};
+
+// Every file that the trait catalogue names is rendered, and every picture
+// rendered into the asset folder is one of the catalogue's or another the
+// program reads.
+TEST(Art, TheBuildRendersExactlyTheFilesTheProgramReads)
+{
+    std::ifstream list(DOLLWICK_BINARY_DIR "/art/rendered_pictures.txt");
+    ASSERT_TRUE(list) << "no list of the rendered pictures";
+    std::set<std::string> rendered;
+    for (std::string file; std::getline(list, file);)
+        if (!file.empty())
+            rendered.insert(file);
+    const std::vector<std::string> named = dollwick::catalogue_files();
+    std::set<std::string> read(named.begin(), named.end());
+    read.insert(other_files.begin(), other_files.end());
+    EXPECT_EQ(rendered, read);
+}
 
 TEST(Art, EveryPictureTheProgramReadsDecodes)
 {
@@ -120,7 +131,7 @@ TEST(Art, CompositeCornersAreTransparentForEveryHair)
 {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QStringLiteral(DOLLWICK_RUN_DIR)));
-    for (const char* hair : {"bald", "brown-lcurled", "blondspiky", "blonde-lcurled", "blonde-scurled", "ewww"})
+    for (const std::string& hair : dollwick::values_of("hair"))
         for (const char* clothes : {"none", "rainbow"}) {
             dollwick::CharacterTraits traits = dollwick::default_character_traits();
             traits["hair"] = hair;
