@@ -9,6 +9,7 @@
 
 #include "imaging/allocation.h"
 #include "imaging/axis_weights.h"
+#include "imaging/axis_weights_cache.h"
 #include "imaging/premultiply.h"
 #include "imaging/row_bands.h"
 #include "imaging/row_sums.h"
@@ -92,9 +93,12 @@ struct Step {
 
 using Plan = std::vector<Step>;
 
+// Shared by every thread that scales pictures.
+AxisWeightsCache recent_axis_weights(32);
+
 Step column_scaling(int input_size, int output_size, const Kernel& kernel)
 {
-    return {Step::Kind::scale_columns, axis_weights_for(input_size, output_size, kernel)};
+    return {Step::Kind::scale_columns, recent_axis_weights.weights_for({input_size, output_size, &kernel})};
 }
 
 const Step transpose{Step::Kind::transpose, {}};
