@@ -65,25 +65,25 @@ Canvas::ItemId Canvas::create_image(QPointF centre, const QImage& picture)
     return next_id_++;
 }
 
-Canvas::ItemId Canvas::create_window(QPointF point, QWidget* widget, Anchor anchor)
+Canvas::ItemId Canvas::embed_widget(QPointF point, QWidget* widget, Anchor anchor)
 {
     widget->setParent(this);
     widget->installEventFilter(this);
     items_.push_back(Item{next_id_, point, QImage(), widget, anchor, std::nullopt, QSize()});
-    fit_and_place_windows();
+    fit_and_place_embedded_widgets();
     widget->show();
     return next_id_++;
 }
 
-void Canvas::set_window_width(ItemId id, int width)
+void Canvas::set_embedded_width(ItemId id, int width)
 {
     for (Item& item : items_)
         if (item.id == id)
             item.width = width;
-    fit_and_place_windows();
+    fit_and_place_embedded_widgets();
 }
 
-void Canvas::delete_all()
+void Canvas::remove_all_items()
 {
     for (Item& item : items_)
         if (item.widget)
@@ -94,7 +94,7 @@ void Canvas::delete_all()
 
 // An embedded widget takes its requested size, or the width it was given;
 // a width of zero or less cannot be shown, so the widget keeps its own.
-void Canvas::fit_window_size(Item& item) const
+void Canvas::fit_embedded_size(Item& item) const
 {
     if (!item.widget)
         return;
@@ -112,7 +112,7 @@ QRect Canvas::item_rect(const Item& item) const
     return QRect(anchor_point - QPoint(size.width() / 2, size.height() / 2), size);
 }
 
-std::optional<QRect> Canvas::bbox() const
+std::optional<QRect> Canvas::bounding_box() const
 {
     std::optional<QRect> box;
     for (const Item& item : items_)
@@ -124,7 +124,7 @@ void Canvas::set_scroll_region(QRect region)
 {
     scroll_region_ = region;
     clamp_view();
-    place_windows();
+    place_embedded_widgets();
     update_scrollbars();
     update();
 }
@@ -162,7 +162,7 @@ void Canvas::scroll_to(Qt::Orientation axis, int offset)
     else
         view_offset_.setY(offset);
     clamp_view();
-    place_windows();
+    place_embedded_widgets();
     update_scrollbars();
     update();
 }
@@ -189,14 +189,14 @@ void Canvas::update_scrollbars()
     }
 }
 
-void Canvas::fit_and_place_windows()
+void Canvas::fit_and_place_embedded_widgets()
 {
     for (Item& item : items_)
-        fit_window_size(item);
-    place_windows();
+        fit_embedded_size(item);
+    place_embedded_widgets();
 }
 
-void Canvas::place_windows()
+void Canvas::place_embedded_widgets()
 {
     const QPoint origin = view_origin();
     for (const Item& item : items_)
@@ -217,13 +217,13 @@ void Canvas::paintEvent(QPaintEvent*)
 // Laying the canvas out lays out its embedded widgets at their requested sizes.
 void Canvas::showEvent(QShowEvent*)
 {
-    fit_and_place_windows();
+    fit_and_place_embedded_widgets();
 }
 
 void Canvas::resizeEvent(QResizeEvent* event)
 {
     clamp_view();
-    fit_and_place_windows();
+    fit_and_place_embedded_widgets();
     update_scrollbars();
     emit resized(event->size().width(), event->size().height());
 }
@@ -258,7 +258,7 @@ bool Canvas::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::LayoutRequest) {
         for (const Item& item : items_)
             if (item.widget == watched) {
-                fit_and_place_windows();
+                fit_and_place_embedded_widgets();
                 break;
             }
     }
