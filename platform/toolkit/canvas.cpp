@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "toolkit/handler_guard.h"
+
 namespace platform {
 namespace {
 
@@ -171,7 +173,7 @@ void Canvas::attach_scrollbar(QScrollBar* scrollbar)
 {
     const Qt::Orientation axis = scrollbar->orientation();
     (axis == Qt::Horizontal ? horizontal_scrollbar_ : vertical_scrollbar_) = scrollbar;
-    connect(scrollbar, &QScrollBar::valueChanged, this, [this, axis](int value) { scroll_to(axis, value); });
+    connect(scrollbar, &QScrollBar::valueChanged, this, guarded([this, axis](int value) { scroll_to(axis, value); }));
     update_scrollbars();
 }
 
@@ -204,28 +206,34 @@ void Canvas::place_embedded_widgets()
             item.widget->setGeometry(item_rect(item).translated(-origin));
 }
 
+// Qt must never see an exception, so every event override and the
+// scrollbar's link run their work through the handler guard.
 void Canvas::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    const QPoint origin = view_origin();
-    for (const Item& item : items_)
-        if (!item.widget && !item.picture.isNull())
-            painter.drawImage(item_rect(item).topLeft() - origin, item.picture);
+    run_guarded([this] {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        const QPoint origin = view_origin();
+        for (const Item& item : items_)
+            if (!item.widget && !item.picture.isNull())
+                painter.drawImage(item_rect(item).topLeft() - origin, item.picture);
+    });
 }
 
 // Laying the canvas out lays out its embedded widgets at their requested sizes.
 void Canvas::showEvent(QShowEvent*)
 {
-    fit_and_place_embedded_widgets();
+    run_guarded([this] { fit_and_place_embedded_widgets(); });
 }
 
 void Canvas::resizeEvent(QResizeEvent* event)
 {
-    clamp_view();
-    fit_and_place_embedded_widgets();
-    update_scrollbars();
-    emit resized(event->size().width(), event->size().height());
+    run_guarded([this, event] {
+        clamp_view();
+        fit_and_place_embedded_widgets();
+        update_scrollbars();
+        emit resized(event->size().width(), event->size().height());
+    });
 }
 
 void Canvas::report_wheel_notches()
@@ -237,18 +245,20 @@ void Canvas::report_wheel_notches()
 // attached scrollbar, and otherwise passes the wheel on to its parents.
 void Canvas::wheelEvent(QWheelEvent* event)
 {
-    if (reports_wheel_notches_) {
-        event->accept();
-        for (const int delta : wheel_notches_.notch_deltas(*event))
-            emit wheel_turned(delta);
-        return;
-    }
-    const QPoint delta = event->angleDelta();
-    QScrollBar* scrollbar = std::abs(delta.x()) > std::abs(delta.y()) ? horizontal_scrollbar_ : vertical_scrollbar_;
-    if (scrollbar && scrollbar->maximum() > 0)
-        QCoreApplication::sendEvent(scrollbar, event);
-    else
-        event->ignore();
+    run_guarded([this, event] {
+        if (reports_wheel_notches_) {
+            event->accept();
+            for (const int delta : wheel_notches_.notch_deltas(*event))
+                emit wheel_turned(delta);
+            return;
+        }
+        const QPoint delta = event->angleDelta();
+        QScrollBar* scrollbar = std::abs(delta.x()) > std::abs(delta.y()) ? horizontal_scrollbar_ : vertical_scrollbar_;
+        if (scrollbar && scrollbar->maximum() > 0)
+            QCoreApplication::sendEvent(scrollbar, event);
+        else
+            event->ignore();
+    });
 }
 
 // An embedded widget follows its own requested size as its content changes,
@@ -256,11 +266,12 @@ void Canvas::wheelEvent(QWheelEvent* event)
 bool Canvas::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest) {
-        for (const Item& item : items_)
-            if (item.widget == watched) {
+        run_guarded([this, watched] {
+            const bool embedded = std::any_of(items_.begin(), items_.end(),
+                                              [watched](const Item& item) { return item.widget == watched; });
+            if (embedded)
                 fit_and_place_embedded_widgets();
-                break;
-            }
+        });
     }
     return QWidget::eventFilter(watched, event);
 }
