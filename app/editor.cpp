@@ -122,7 +122,7 @@ void Editor::split_panes_for_the_figure()
 void Editor::character_reposition(std::optional<CanvasSize> event)
 {
     const CanvasSize size = event.value_or(FakeEvent{});
-    c_->delete_all();
+    c_->remove_all_items();
     c_->create_image(QPointF(size.width / 2.0, size.height / 2.0), view_);
     last_event_ = size;
 }

@@ -67,12 +67,12 @@ void TraitPicker::bind_colour_buttons()
 
 void TraitPicker::menu_solid(const QMouseEvent& event) const
 {
-    solidclr_shirt_menu_->post(event.globalPosition().toPoint());
+    solidclr_shirt_menu_->popup(event.globalPosition().toPoint());
 }
 
 void TraitPicker::menu_solidshort(const QMouseEvent& event) const
 {
-    solidclr_short_menu_->post(event.globalPosition().toPoint());
+    solidclr_short_menu_->popup(event.globalPosition().toPoint());
 }
 
 void TraitPicker::build_hair_section()

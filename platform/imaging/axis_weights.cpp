@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
-#include <mutex>
 #include <numeric>
 
 namespace picture::detail {
@@ -82,33 +80,6 @@ AxisWeights compute_axis_weights(int input_size, int output_size, const Kernel& 
         std::copy(fixed.begin(), fixed.end(), axis.weights.begin() + static_cast<std::ptrdiff_t>(i) * axis.stride);
     }
     return axis;
-}
-
-std::shared_ptr<const AxisWeights> axis_weights_for(int input_size, int output_size, const Kernel& kernel)
-{
-    struct Entry {
-        int input_size;
-        int output_size;
-        const Kernel* kernel;
-        std::shared_ptr<const AxisWeights> weights;
-    };
-    constexpr std::size_t remembered = 32;
-    static std::mutex guard;
-    static std::list<Entry> recent;  // most recently used first
-
-    const std::lock_guard lock(guard);
-    const auto found = std::find_if(recent.begin(), recent.end(), [&](const Entry& entry) {
-        return entry.input_size == input_size && entry.output_size == output_size && entry.kernel == &kernel;
-    });
-    if (found != recent.end()) {
-        recent.splice(recent.begin(), recent, found);
-        return found->weights;
-    }
-    recent.push_front({input_size, output_size, &kernel,
-                       std::make_shared<const AxisWeights>(compute_axis_weights(input_size, output_size, kernel))});
-    if (recent.size() > remembered)
-        recent.pop_back();
-    return recent.front().weights;
 }
 
 }  // namespace picture::detail

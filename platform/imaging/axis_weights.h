@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "imaging/kernels.h"
@@ -31,9 +30,5 @@ struct AxisWeights {
 // shrinking, the kernel is stretched by the ratio so that every input sample
 // contributes and fine patterns average out instead of aliasing.
 AxisWeights compute_axis_weights(int input_size, int output_size, const Kernel& kernel);
-
-// The same, remembered for the scalings used lately: the picker scales a
-// row of equally sized thumbnails, and the zoom returns to the same sizes.
-std::shared_ptr<const AxisWeights> axis_weights_for(int input_size, int output_size, const Kernel& kernel);
 
 }  // namespace picture::detail

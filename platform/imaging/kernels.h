@@ -1,7 +1,9 @@
 // The filters the resampler knows. This table is the only place a filter is
 // defined: each kernel is a weight function of the distance from the output
-// sample's centre, measured in input pixels, and the distance beyond which it
-// is zero.
+// sample's centre, and the distance beyond which it is zero. Distances are
+// measured in pixels of the coarser picture: input pixels when enlarging,
+// output pixels when shrinking, where the kernel is stretched over as many
+// input pixels as one output pixel covers.
 #pragma once
 
 #include <array>

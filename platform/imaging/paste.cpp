@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include "imaging/allocation.h"
+#include "imaging/divide_by_255.h"
 #include "imaging/picture.h"
 
 namespace picture {
@@ -73,17 +74,9 @@ bool is_one_bit(QImage::Format format)
     return format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
 }
 
-// The integer nearest to value / 255 for value up to 255 * 255; the odd
-// divisor means there is never a tie to break.
-inline uchar divide_by_255(unsigned value)
-{
-    const unsigned t = value + 128;
-    return static_cast<uchar>((t + (t >> 8)) >> 8);
-}
-
 inline uchar mix(unsigned base, unsigned layer, unsigned mask)
 {
-    return divide_by_255(base * (255 - mask) + layer * mask);
+    return detail::divide_by_255(base * (255 - mask) + layer * mask);
 }
 
 // One RGBA pixel blended onto an RGBA8888 base pixel.

@@ -4,18 +4,12 @@
 #include <bit>
 #include <cstring>
 
+#include "imaging/divide_by_255.h"
 #include "imaging/vector_clones.h"
 
 namespace picture::detail {
 
 namespace {
-
-// Rounds product / 255 to the nearest integer for products of two bytes.
-inline std::uint8_t divide_by_255(unsigned product)
-{
-    const unsigned t = product + 128;
-    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
-}
 
 // 255 / alpha in 16.16 fixed point: one multiplication per colour instead of
 // a division, which would dominate the cost of an upscaled picture.

@@ -11,24 +11,24 @@ namespace picture::detail {
 
 namespace {
 
-// Waking a waiting helper and waiting for it to finish costs tens of
+// Waking a waiting thread and waiting for it to finish costs tens of
 // microseconds on a virtual machine, about as long as the filter takes for
 // a million and a half multiply-adds; a band smaller than that is done
 // sooner on the calling thread alone. Thumbnails stay on one thread, large
 // zooms still use every core.
 constexpr double cost_per_band = 1'500'000.0;
 
-// Helper threads started once and kept waiting: starting a thread for every
-// pass would cost as much as a small pass itself.
-class Helpers {
+// Threads for the bands after the first, started once and kept waiting:
+// starting a thread for every pass would cost as much as a small pass itself.
+class BandThreads {
 public:
-    explicit Helpers(int count)
+    explicit BandThreads(int count)
     {
         for (int i = 0; i < count; ++i)
             threads_.emplace_back([this](std::stop_token stop) { serve(stop); });
     }
 
-    ~Helpers()
+    ~BandThreads()
     {
         for (std::jthread& thread : threads_)
             thread.request_stop();
@@ -37,8 +37,8 @@ public:
 
     int count() const { return static_cast<int>(threads_.size()); }
 
-    // Runs the bands 1 .. bands - 1 on helpers and band 0 here; returns when
-    // all are done.
+    // Runs the bands 1 .. bands - 1 on the threads and band 0 here;
+    // returns when all are done.
     void run(int bands, const std::function<void(int)>& band_work)
     {
         {
@@ -105,13 +105,13 @@ void for_each_band(int rows, double cost, const std::function<void(int, int)>& w
         work(0, rows);
         return;
     }
-    // One caller at a time shares the helpers; pictures are scaled on the
+    // One caller at a time shares the threads; pictures are scaled on the
     // GUI thread, so this is never contended there.
     static std::mutex one_caller;
-    static Helpers helpers(core_count() - 1);
+    static BandThreads band_threads(core_count() - 1);
     const std::lock_guard lock(one_caller);
     jobs_in_bands.fetch_add(1, std::memory_order_relaxed);
-    helpers.run(bands, [&](int band) {
+    band_threads.run(bands, [&](int band) {
         const int first = static_cast<int>(static_cast<long long>(rows) * band / bands);
         const int end = static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands);
         work(first, end);

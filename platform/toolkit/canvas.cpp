@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "toolkit/handler_guard.h"
+
 namespace platform {
 namespace {
 
@@ -65,25 +67,25 @@ Canvas::ItemId Canvas::create_image(QPointF centre, const QImage& picture)
     return next_id_++;
 }
 
-Canvas::ItemId Canvas::create_window(QPointF point, QWidget* widget, Anchor anchor)
+Canvas::ItemId Canvas::embed_widget(QPointF point, QWidget* widget, Anchor anchor)
 {
     widget->setParent(this);
     widget->installEventFilter(this);
     items_.push_back(Item{next_id_, point, QImage(), widget, anchor, std::nullopt, QSize()});
-    fit_and_place_windows();
+    fit_and_place_embedded_widgets();
     widget->show();
     return next_id_++;
 }
 
-void Canvas::set_window_width(ItemId id, int width)
+void Canvas::set_embedded_width(ItemId id, int width)
 {
     for (Item& item : items_)
         if (item.id == id)
             item.width = width;
-    fit_and_place_windows();
+    fit_and_place_embedded_widgets();
 }
 
-void Canvas::delete_all()
+void Canvas::remove_all_items()
 {
     for (Item& item : items_)
         if (item.widget)
@@ -94,7 +96,7 @@ void Canvas::delete_all()
 
 // An embedded widget takes its requested size, or the width it was given;
 // a width of zero or less cannot be shown, so the widget keeps its own.
-void Canvas::fit_window_size(Item& item) const
+void Canvas::fit_embedded_size(Item& item) const
 {
     if (!item.widget)
         return;
@@ -112,7 +114,7 @@ QRect Canvas::item_rect(const Item& item) const
     return QRect(anchor_point - QPoint(size.width() / 2, size.height() / 2), size);
 }
 
-std::optional<QRect> Canvas::bbox() const
+std::optional<QRect> Canvas::bounding_box() const
 {
     std::optional<QRect> box;
     for (const Item& item : items_)
@@ -124,7 +126,7 @@ void Canvas::set_scroll_region(QRect region)
 {
     scroll_region_ = region;
     clamp_view();
-    place_windows();
+    place_embedded_widgets();
     update_scrollbars();
     update();
 }
@@ -162,7 +164,7 @@ void Canvas::scroll_to(Qt::Orientation axis, int offset)
     else
         view_offset_.setY(offset);
     clamp_view();
-    place_windows();
+    place_embedded_widgets();
     update_scrollbars();
     update();
 }
@@ -171,7 +173,7 @@ void Canvas::attach_scrollbar(QScrollBar* scrollbar)
 {
     const Qt::Orientation axis = scrollbar->orientation();
     (axis == Qt::Horizontal ? horizontal_scrollbar_ : vertical_scrollbar_) = scrollbar;
-    connect(scrollbar, &QScrollBar::valueChanged, this, [this, axis](int value) { scroll_to(axis, value); });
+    connect(scrollbar, &QScrollBar::valueChanged, this, guarded([this, axis](int value) { scroll_to(axis, value); }));
     update_scrollbars();
 }
 
@@ -189,14 +191,14 @@ void Canvas::update_scrollbars()
     }
 }
 
-void Canvas::fit_and_place_windows()
+void Canvas::fit_and_place_embedded_widgets()
 {
     for (Item& item : items_)
-        fit_window_size(item);
-    place_windows();
+        fit_embedded_size(item);
+    place_embedded_widgets();
 }
 
-void Canvas::place_windows()
+void Canvas::place_embedded_widgets()
 {
     const QPoint origin = view_origin();
     for (const Item& item : items_)
@@ -204,28 +206,34 @@ void Canvas::place_windows()
             item.widget->setGeometry(item_rect(item).translated(-origin));
 }
 
+// Qt must never see an exception, so every event override and the
+// scrollbar's link run their work through the handler guard.
 void Canvas::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    const QPoint origin = view_origin();
-    for (const Item& item : items_)
-        if (!item.widget && !item.picture.isNull())
-            painter.drawImage(item_rect(item).topLeft() - origin, item.picture);
+    run_guarded([this] {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        const QPoint origin = view_origin();
+        for (const Item& item : items_)
+            if (!item.widget && !item.picture.isNull())
+                painter.drawImage(item_rect(item).topLeft() - origin, item.picture);
+    });
 }
 
 // Laying the canvas out lays out its embedded widgets at their requested sizes.
 void Canvas::showEvent(QShowEvent*)
 {
-    fit_and_place_windows();
+    run_guarded([this] { fit_and_place_embedded_widgets(); });
 }
 
 void Canvas::resizeEvent(QResizeEvent* event)
 {
-    clamp_view();
-    fit_and_place_windows();
-    update_scrollbars();
-    emit resized(event->size().width(), event->size().height());
+    run_guarded([this, event] {
+        clamp_view();
+        fit_and_place_embedded_widgets();
+        update_scrollbars();
+        emit resized(event->size().width(), event->size().height());
+    });
 }
 
 void Canvas::report_wheel_notches()
@@ -237,18 +245,20 @@ void Canvas::report_wheel_notches()
 // attached scrollbar, and otherwise passes the wheel on to its parents.
 void Canvas::wheelEvent(QWheelEvent* event)
 {
-    if (reports_wheel_notches_) {
-        event->accept();
-        for (const int delta : wheel_notches_.notch_deltas(*event))
-            emit wheel_turned(delta);
-        return;
-    }
-    const QPoint delta = event->angleDelta();
-    QScrollBar* scrollbar = std::abs(delta.x()) > std::abs(delta.y()) ? horizontal_scrollbar_ : vertical_scrollbar_;
-    if (scrollbar && scrollbar->maximum() > 0)
-        QCoreApplication::sendEvent(scrollbar, event);
-    else
-        event->ignore();
+    run_guarded([this, event] {
+        if (reports_wheel_notches_) {
+            event->accept();
+            for (const int delta : wheel_notches_.notch_deltas(*event))
+                emit wheel_turned(delta);
+            return;
+        }
+        const QPoint delta = event->angleDelta();
+        QScrollBar* scrollbar = std::abs(delta.x()) > std::abs(delta.y()) ? horizontal_scrollbar_ : vertical_scrollbar_;
+        if (scrollbar && scrollbar->maximum() > 0)
+            QCoreApplication::sendEvent(scrollbar, event);
+        else
+            event->ignore();
+    });
 }
 
 // An embedded widget follows its own requested size as its content changes,
@@ -256,11 +266,12 @@ void Canvas::wheelEvent(QWheelEvent* event)
 bool Canvas::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest) {
-        for (const Item& item : items_)
-            if (item.widget == watched) {
-                fit_and_place_windows();
-                break;
-            }
+        run_guarded([this, watched] {
+            const bool embedded = std::any_of(items_.begin(), items_.end(),
+                                              [watched](const Item& item) { return item.widget == watched; });
+            if (embedded)
+                fit_and_place_embedded_widgets();
+        });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -52,13 +52,16 @@ public:
     ItemId create_image(QPointF centre, const QImage& picture);
     // Shows `widget` (made a child of the canvas) with its anchor on `point`,
     // at the widget's requested size until a width is given.
-    ItemId create_window(QPointF point, QWidget* widget, Anchor anchor);
-    void set_window_width(ItemId item, int width);
-    void delete_all();
+    ItemId embed_widget(QPointF point, QWidget* widget, Anchor anchor);
+    // The width of the embedded widget of `item`; its height stays its own.
+    void set_embedded_width(ItemId item, int width);
+    // Embedded widgets are hidden, not destroyed: they stay children of
+    // the canvas.
+    void remove_all_items();
 
     const std::vector<Item>& items() const { return items_; }
     // The smallest rectangle holding every item, in canvas coordinates.
-    std::optional<QRect> bbox() const;
+    std::optional<QRect> bounding_box() const;
 
     void set_scroll_region(QRect region);
     QRect scroll_region() const { return scroll_region_; }
@@ -90,9 +93,9 @@ protected:
 
 private:
     QRect item_rect(const Item& item) const;
-    void fit_window_size(Item& item) const;
-    void fit_and_place_windows();
-    void place_windows();
+    void fit_embedded_size(Item& item) const;
+    void fit_and_place_embedded_widgets();
+    void place_embedded_widgets();
     void scroll_to(Qt::Orientation axis, int offset);
     int view_extent(Qt::Orientation axis) const;
     int region_extent(Qt::Orientation axis) const;

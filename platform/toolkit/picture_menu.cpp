@@ -40,9 +40,4 @@ QAction* PictureMenu::add_entry(const QString& label, const QPixmap& picture, st
     return action;
 }
 
-void PictureMenu::post(QPoint global_position)
-{
-    popup(global_position);
-}
-
 }  // namespace platform

@@ -1,5 +1,6 @@
 // A popup menu whose entries show a picture above their label, as Qt's own
-// menus cannot. There is no tear-off entry.
+// menus cannot. There is no tear-off entry. QMenu::popup opens it with its
+// top-left corner on the point given.
 #pragma once
 
 #include <functional>
@@ -18,9 +19,6 @@ public:
     // Adds an entry; choosing it closes the menu and runs `command` through
     // the handler guard.
     QAction* add_entry(const QString& label, const QPixmap& picture, std::function<void()> command);
-
-    // Opens the menu with its top-left corner on `global_position`.
-    void post(QPoint global_position);
 };
 
 }  // namespace platform

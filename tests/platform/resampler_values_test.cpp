@@ -14,12 +14,13 @@
 #include "imaging/picture.h"
 #include "imaging/resampler.h"
 #include "imaging/row_bands.h"
+#include "imaging/row_sums.h"
 #include "tests/platform/pixels.h"
 
 namespace {
 
 using picture::Filter;
-using picture::detail::RowFilterKind;
+using picture::detail::RowSumLoops;
 using picture_test::pixel_at;
 
 // Every channel varies in both directions, each in its own way, quickly
@@ -128,29 +129,29 @@ struct ScaleCase {
 
 using picture_test::name_of;
 
-const char* name_of(RowFilterKind kind)
+const char* name_of(RowSumLoops kind)
 {
     switch (kind) {
-    case RowFilterKind::sse2: return "sse2";
-    case RowFilterKind::avx2: return "avx2";
-    case RowFilterKind::portable: return "portable";
+    case RowSumLoops::sse2: return "sse2";
+    case RowSumLoops::avx2: return "avx2";
+    case RowSumLoops::portable: return "portable";
     default: return "chosen";
     }
 }
 
-class ResamplerValues : public testing::TestWithParam<std::tuple<ScaleCase, Filter, RowFilterKind>> {
+class ResamplerValues : public testing::TestWithParam<std::tuple<ScaleCase, Filter, RowSumLoops>> {
 protected:
-    void TearDown() override { picture::detail::use_row_filter(RowFilterKind::chosen_by_processor); }
+    void TearDown() override { picture::detail::use_row_sum_loops(RowSumLoops::chosen_by_processor); }
 };
 
 TEST_P(ResamplerValues, MatchTheDoublePrecisionReference)
 {
     const auto& [c, filter, kind] = GetParam();
-    if (!picture::detail::row_filter_available(kind))
+    if (!picture::detail::row_sum_loops_available(kind))
         GTEST_SKIP() << name_of(kind) << " does not run on this machine";
     if (c.banded && picture::detail::core_count() < 2)
         GTEST_SKIP() << "one core: nothing is shared between threads";
-    picture::detail::use_row_filter(kind);
+    picture::detail::use_row_sum_loops(kind);
 
     const QImage input = gradient(c.from_width, c.from_height);
     const long banded_before = picture::detail::banded_jobs();
@@ -196,7 +197,7 @@ constexpr ScaleCase scale_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResamplerValues,
     testing::Combine(testing::ValuesIn(scale_cases), testing::Values(Filter::bicubic, Filter::lanczos),
-                     testing::Values(RowFilterKind::sse2, RowFilterKind::avx2, RowFilterKind::portable)),
+                     testing::Values(RowSumLoops::sse2, RowSumLoops::avx2, RowSumLoops::portable)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + name_of(std::get<1>(info.param)) + "_"
             + name_of(std::get<2>(info.param));

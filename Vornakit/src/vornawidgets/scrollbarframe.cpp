@@ -18,7 +18,7 @@ Scrollbarframe::Scrollbarframe(QWidget* parent) : QFrame(parent)
     child = new QFrame(canvas);
     // Centred on the canvas origin, so the scroll region runs from minus half
     // the content's size to plus half.
-    canvas->create_window(QPointF(0, 0), child, platform::Anchor::center);
+    canvas->embed_widget(QPointF(0, 0), child, platform::Anchor::center);
     connect(canvas, &platform::Canvas::resized, this, platform::guarded([this] { update_size(); }));
     QTimer::singleShot(0, this, platform::guarded([this] { update_size(); }));
 
@@ -35,7 +35,7 @@ Scrollbarframe::Scrollbarframe(QWidget* parent) : QFrame(parent)
 
 void Scrollbarframe::fit_to_content()
 {
-    canvas->set_scroll_region(canvas->bbox().value_or(QRect()));
+    canvas->set_scroll_region(canvas->bounding_box().value_or(QRect()));
     canvas->set_requested_height(child->height());
 }
 

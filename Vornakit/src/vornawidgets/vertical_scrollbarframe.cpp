@@ -28,15 +28,15 @@ VerticalScrollbarframe::VerticalScrollbarframe(QWidget* parent) : QFrame(parent)
     connect(canvas, &platform::Canvas::resized, this,
             platform::guarded([this](int width, int height) { config(QSize(width, height)); }));
     child = new QFrame(canvas);
-    canvas_frame = canvas->create_window(QPointF(0, 0), child, platform::Anchor::north_west);
+    canvas_frame = canvas->embed_widget(QPointF(0, 0), child, platform::Anchor::north_west);
 }
 
 // The region is taken before the content is widened, so it has the width the
 // content had before this resize.
 void VerticalScrollbarframe::config(QSize event)
 {
-    canvas->set_scroll_region(canvas->bbox().value_or(QRect()));
-    canvas->set_window_width(canvas_frame, event.width() - content_gap);
+    canvas->set_scroll_region(canvas->bounding_box().value_or(QRect()));
+    canvas->set_embedded_width(canvas_frame, event.width() - content_gap);
 }
 
 }  // namespace vornawidgets
