@@ -32,10 +32,10 @@ QAction* PictureMenu::add_entry(const QString& label, const QPixmap& picture, st
     QToolButton* button = entry_button(label, picture, this);
     action->setDefaultWidget(button);
     connect(button, &QToolButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+    connect(action, &QAction::triggered, this, guarded([this, command = std::move(command)] {
         hide();
-        run_guarded(command);
-    });
+        command();
+    }));
     addAction(action);
     return action;
 }
