@@ -39,7 +39,7 @@ struct ChannelLayout {
     bool has_alpha;
 };
 
-ChannelLayout layout_of(QImage::Format format)
+ChannelLayout channel_layout_of(QImage::Format format)
 {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     constexpr int argb_red = 2, argb_green = 1, argb_blue = 0, argb_alpha = 3;
@@ -218,7 +218,7 @@ void blend_rows(QImage& base, const QImage& source, int x, int y)
         return;
     make_writable(base, "paste_masked");
     const QImage::Format format = base.format();
-    const ChannelLayout layout = layout_of(format);
+    const ChannelLayout layout = channel_layout_of(format);
     const QList<QRgb> table = base.colorTable();
     for (int row = 0; row < overlap.size.height(); ++row) {
         const uchar* from = source.constScanLine(overlap.on_layer.y() + row) + overlap.on_layer.x() * 4;
