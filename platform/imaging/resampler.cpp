@@ -411,13 +411,19 @@ QImage resample(const QImage& picture, int width, int height, const Kernel& kern
             const bool last = s + 1 == plan.steps.size();
             const QSize size = size_after(step, QSize(in.width, in.height));
             const Pixels out = last ? pixels_of(result) : scratch_pixels(free_buffer, size);
+            // Straight alpha comes back a few rows at a time, while the rows
+            // just made are still in the cache.
+            const int slice = last && straight_alpha ? 16 : out.height;
             for_each_band(out.height, cost_of(step, size), [&](int first_row, int end_row) {
-                if (step.turn)
-                    transpose_rows(in, out, first_row, end_row);
-                else
-                    filter_rows(in, out, *step.axis, first_row, end_row);
-                if (last && straight_alpha)
-                    unpremultiply_rows(out, first_row, end_row);
+                for (int y = first_row; y < end_row; y += slice) {
+                    const int end = std::min(y + slice, end_row);
+                    if (step.turn)
+                        transpose_rows(in, out, y, end);
+                    else
+                        filter_rows(in, out, *step.axis, y, end);
+                    if (last && straight_alpha)
+                        unpremultiply_rows(out, y, end);
+                }
             });
             in = out;
             free_buffer = 1 - free_buffer;
