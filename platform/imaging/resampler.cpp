@@ -15,6 +15,7 @@
 #include "imaging/axis_weights.h"
 #include "imaging/premultiply.h"
 #include "imaging/row_bands.h"
+#include "imaging/transpose.h"
 
 namespace picture::detail {
 
@@ -246,19 +247,10 @@ void filter_rows(const Pixels& in, const Pixels& out, const AxisWeights& axis, i
         filter_row(in, axis.start[y], axis.length[y], axis.weights_of(y), out.row(y));
 }
 
-// Output rows [first_row, end_row) are input columns. Sixteen at a time, so
-// that each input row is read a whole cache line at once.
 void transpose_rows(const Pixels& in, const Pixels& out, int first_row, int end_row)
 {
-    constexpr int block = 16;
-    for (int y0 = first_row; y0 < end_row; y0 += block) {
-        const int y1 = std::min(y0 + block, end_row);
-        for (int x = 0; x < out.width; ++x) {
-            const std::uint8_t* source = in.row(x);
-            for (int y = y0; y < y1; ++y)
-                std::memcpy(out.row(y) + channels * x, source + channels * y, channels);
-        }
-    }
+    transpose_pixel_rows(PixelRows{in.data, in.bytes_per_line, in.width}, PixelRows{out.data, out.bytes_per_line, out.width},
+                         first_row, end_row);
 }
 
 void unpremultiply_rows(const Pixels& picture, int first_row, int end_row)
