@@ -195,10 +195,11 @@ bool unfilter_rows(const Header& header, std::uint8_t* filtered, QImage& picture
     const int bytes_per_pixel = header.bytes_per_pixel();
     const std::vector<std::uint8_t> zeros(length, 0);
     const std::uint8_t* above = zeros.data();
+    std::uint8_t* const pixels = picture.bits();
     for (std::uint32_t y = 0; y < header.height; ++y, filtered += length + 1) {
         // RGBA rows are the picture's own; RGB rows are unfiltered where they
         // lie and widened afterwards.
-        std::uint8_t* row = header.alpha ? picture.scanLine(int(y)) : filtered + 1;
+        std::uint8_t* row = header.alpha ? pixels + std::size_t(y) * std::size_t(picture.bytesPerLine()) : filtered + 1;
         if (!unfilter_row(bytes_per_pixel, filtered[0], filtered + 1, above, row, length))
             return false;
         above = row;
