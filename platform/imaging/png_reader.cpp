@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -14,9 +15,8 @@
 #include "imaging/png_rows.h"
 
 // The whole file is read in one go and its pixel data inflated in one call
-// into a buffer of the size the header promises, then unfiltered row by row
-// into the picture: for small files this is a good deal faster than a
-// streaming decoder. Every chunk's CRC is checked; the zlib stream's own
+// into a buffer of the size the header promises, then unfiltered row by row:
+// for small files this is a good deal faster than a streaming decoder. Every chunk's CRC is checked; the zlib stream's own
 // Adler-32 checksum is not, as the CRCs already cover those bytes.
 
 namespace picture::detail {
@@ -42,8 +42,7 @@ std::size_t file_size_limit()
     return limit_mb > 0 ? std::size_t(limit_mb) << 20 : std::size_t(1) << 30;
 }
 
-// Bytes that are not set yet. When there is no memory for them the file is
-// left to a reader that needs less.
+// Bytes that are not set yet, or nothing when there is no memory for them.
 struct Bytes {
     std::unique_ptr<std::uint8_t[]> data;
     std::size_t size = 0;
@@ -189,43 +188,87 @@ bool inflate(const std::uint8_t* stream, std::size_t stream_size, std::uint8_t* 
                == LIBDEFLATE_SUCCESS;
 }
 
-bool unfilter_rows(const Header& header, std::uint8_t* filtered, QImage& picture)
+// Unfilters every row into row_at(y), reading the row above where the one
+// before was put.
+template <class RowAt>
+bool unfilter_rows(const Header& header, const std::uint8_t* filtered, RowAt row_at)
 {
     const std::size_t length = header.row_length();
-    const int bytes_per_pixel = header.bytes_per_pixel();
     const std::vector<std::uint8_t> zeros(length, 0);
     const std::uint8_t* above = zeros.data();
-    std::uint8_t* const pixels = picture.bits();
     for (std::uint32_t y = 0; y < header.height; ++y, filtered += length + 1) {
-        // RGBA rows are the picture's own; RGB rows are unfiltered where they
-        // lie and widened afterwards.
-        std::uint8_t* row = header.alpha ? pixels + std::size_t(y) * std::size_t(picture.bytesPerLine()) : filtered + 1;
-        if (!unfilter_row(bytes_per_pixel, filtered[0], filtered + 1, above, row, length))
+        std::uint8_t* row = row_at(y);
+        if (!unfilter_row(header.bytes_per_pixel(), filtered[0], filtered + 1, above, row, length))
             return false;
         above = row;
     }
     return true;
 }
 
-void widen_rgb_rows(const Header& header, const std::uint8_t* rows, QImage& picture, Form form)
+struct Freer {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+};
+
+void free_pixels(void* pixels)
+{
+    std::free(pixels);
+}
+
+// An RGBA file's rows are unfiltered where the inflated bytes lie, each
+// moved down over the filter types before it, so the bytes written always
+// lie before those still to be read; the picture then keeps these bytes as
+// its pixels. Decoding so needs no more memory than the picture itself.
+std::optional<QImage> rgba_picture(const Header& header, const Chunks& chunks, const std::string& path)
+{
+    const std::size_t size = (header.row_length() + 1) * header.height;
+    const QSize picture_size(int(header.width), int(header.height));
+    std::unique_ptr<std::uint8_t, Freer> bytes(static_cast<std::uint8_t*>(std::malloc(size)));
+    if (!bytes)
+        throw_out_of_memory(path, picture_size);
+    std::uint8_t* const rows = bytes.get();
+    const auto row_at = [&](std::uint32_t y) { return rows + std::size_t(y) * header.row_length(); };
+    if (!inflate(chunks.pixel_data, chunks.pixel_data_size, rows, size) || !unfilter_rows(header, rows, row_at))
+        return std::nullopt;
+    QImage picture(rows, picture_size.width(), picture_size.height(), qsizetype(header.row_length()),
+                   QImage::Format_RGBA8888, free_pixels, rows);
+    if (picture.isNull())
+        throw_out_of_memory(path, picture_size);
+    bytes.release();  // the picture's now
+    return picture;
+}
+
+// An RGB file's rows are unfiltered where they lie and then widened into
+// the picture's: RGBA8888, or RGB32 as Qt's reader gives them.
+std::optional<QImage> rgb_picture(const Header& header, const Chunks& chunks, Form form, const std::string& path)
 {
     const std::size_t length = header.row_length();
-    for (std::uint32_t y = 0; y < header.height; ++y, rows += length + 1) {
-        const std::uint8_t* rgb = rows + 1;
+    const std::optional<Bytes> filtered = uninitialised_bytes((length + 1) * header.height);
+    if (!filtered)
+        throw_out_of_memory(path, QSize(int(header.width), int(header.height)));
+    std::uint8_t* const rows = filtered->data.get();
+    const auto row_at = [&](std::uint32_t y) { return rows + std::size_t(y) * (length + 1) + 1; };
+    if (!inflate(chunks.pixel_data, chunks.pixel_data_size, rows, filtered->size) || !unfilter_rows(header, rows, row_at))
+        return std::nullopt;
+    QImage picture = allocate_picture(int(header.width), int(header.height),
+                                      form == Form::rgba ? QImage::Format_RGBA8888 : QImage::Format_RGB32, path);
+    std::uint8_t* const pixels = picture.bits();
+    for (std::uint32_t y = 0; y < header.height; ++y) {
+        const std::uint8_t* rgb = row_at(y);
+        std::uint8_t* const out = pixels + std::size_t(y) * std::size_t(picture.bytesPerLine());
         if (form == Form::rgba) {
-            std::uint8_t* rgba = picture.scanLine(int(y));
-            for (std::uint32_t x = 0; x < header.width; ++x, rgb += 3, rgba += 4) {
-                rgba[0] = rgb[0];
-                rgba[1] = rgb[1];
-                rgba[2] = rgb[2];
-                rgba[3] = 0xff;
+            for (std::uint32_t x = 0; x < header.width; ++x, rgb += 3) {
+                out[4 * x] = rgb[0];
+                out[4 * x + 1] = rgb[1];
+                out[4 * x + 2] = rgb[2];
+                out[4 * x + 3] = 0xff;
             }
         } else {
-            auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(int(y)));
+            auto* const colours = reinterpret_cast<QRgb*>(out);
             for (std::uint32_t x = 0; x < header.width; ++x, rgb += 3)
-                pixels[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+                colours[x] = qRgb(rgb[0], rgb[1], rgb[2]);
         }
     }
+    return picture;
 }
 
 }  // namespace
@@ -238,23 +281,17 @@ std::optional<QImage> read_common_png(const std::string& path, Form form)
     const std::optional<Chunks> chunks = chunks_of(*file);
     if (!chunks)
         return std::nullopt;
-    const Header& header = chunks->header;
-    const std::optional<Bytes> filtered = uninitialised_bytes((header.row_length() + 1) * header.height);
-    if (!filtered || !inflate(chunks->pixel_data, chunks->pixel_data_size, filtered->data.get(), filtered->size))
+    std::optional<QImage> picture =
+        chunks->header.alpha ? rgba_picture(chunks->header, *chunks, path) : rgb_picture(chunks->header, *chunks, form, path);
+    if (!picture)
         return std::nullopt;
-    // Qt's reader gives RGBA files as ARGB32 and RGB files as RGB32.
-    const QImage::Format made_as = header.alpha || form == Form::rgba ? QImage::Format_RGBA8888 : QImage::Format_RGB32;
-    QImage picture = allocate_picture(int(header.width), int(header.height), made_as, path);
-    if (!unfilter_rows(header, filtered->data.get(), picture))
-        return std::nullopt;
-    if (!header.alpha)
-        widen_rgb_rows(header, filtered->data.get(), picture, form);
     if (chunks->dots_per_metre) {
-        picture.setDotsPerMeterX(chunks->dots_per_metre->width());
-        picture.setDotsPerMeterY(chunks->dots_per_metre->height());
+        picture->setDotsPerMeterX(chunks->dots_per_metre->width());
+        picture->setDotsPerMeterY(chunks->dots_per_metre->height());
     }
-    if (header.alpha && form == Form::own)
-        convert_in_place(picture, QImage::Format_ARGB32, path);
+    // Qt's reader gives RGBA files as ARGB32.
+    if (chunks->header.alpha && form == Form::own)
+        convert_in_place(*picture, QImage::Format_ARGB32, path);
     return picture;
 }
 

@@ -17,7 +17,8 @@ enum class Form { own, rgba };
 // The picture in `path` if it is such a file, whole and sound, and small
 // enough for Qt's allocation limit; nothing for every other file, which the
 // caller then gives to a reader that knows more (and that names the reason
-// when the file cannot be decoded). Throws only when memory runs out.
+// when the file cannot be decoded). Throws PictureError, naming the file and
+// the picture's size, when there is no memory for the picture.
 std::optional<QImage> read_common_png(const std::string& path, Form form);
 
 }  // namespace picture::detail
