@@ -16,8 +16,9 @@
 
 // The whole file is read in one go and its pixel data inflated in one call
 // into a buffer of the size the header promises, then unfiltered row by row:
-// for small files this is a good deal faster than a streaming decoder. Every chunk's CRC is checked; the zlib stream's own
-// Adler-32 checksum is not, as the CRCs already cover those bytes.
+// for small files this is a good deal faster than a streaming decoder.
+// Every chunk's CRC is checked; the zlib stream's own Adler-32 checksum is
+// not, as the CRCs already cover those bytes.
 
 namespace picture::detail {
 namespace {
@@ -34,8 +35,9 @@ std::uint32_t big_endian(const std::uint8_t* bytes)
     return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
 }
 
-// Whole pictures of the allowed size are far below this; a larger file is
-// left to the streaming reader rather than read into memory.
+// The files of pictures that the allocation limit allows are far smaller
+// than this; a larger file is left to Qt's streaming reader rather than
+// read into memory whole.
 std::size_t file_size_limit()
 {
     const int limit_mb = QImageReader::allocationLimit();
