@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "imaging/divide_by_255.h"
@@ -60,24 +61,47 @@ void premultiply_row(const std::uint8_t* straight, std::uint8_t* premultiplied, 
     }
 }
 
+namespace {
+
+void unpremultiply_pixel(std::uint8_t* pixel)
+{
+    const unsigned alpha = pixel[3];
+    const unsigned factor = reciprocal[alpha];
+    for (int c = 0; c < 3; ++c) {
+        const unsigned colour = (pixel[c] * factor + 0x8000) >> 16;
+        pixel[c] = static_cast<std::uint8_t>(colour > 255 ? 255 : colour);
+    }
+}
+
+// The alpha bytes of two pixels read as one 64-bit word.
+constexpr std::uint64_t alpha_bytes =
+    std::endian::native == std::endian::little ? 0xff000000ff000000u : 0x000000ff000000ffu;
+
+}  // namespace
+
+// Most pixels of a figure are opaque or fully clear, in long runs: four at a
+// time are looked at together, and only where their alphas differ is each
+// one worked out. Opaque pixels keep their colour and clear ones become
+// black, which is what the reciprocals of 255 and 0 would give them too.
 void unpremultiply_row(std::uint8_t* pixels, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t* pixel = pixels + 4 * i;
-        const unsigned alpha = pixel[3];
-        // Most pixels of a figure are opaque or fully clear; both are done.
-        if (alpha == 255)
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint8_t* four = pixels + 4 * i;
+        std::uint64_t first, second;
+        std::memcpy(&first, four, 8);
+        std::memcpy(&second, four + 8, 8);
+        if ((first & second & alpha_bytes) == alpha_bytes)
             continue;
-        if (alpha == 0) {
-            std::memset(pixel, 0, 3);
+        if (((first | second) & alpha_bytes) == 0) {
+            std::memset(four, 0, 16);
             continue;
         }
-        const unsigned factor = reciprocal[alpha];
-        for (int c = 0; c < 3; ++c) {
-            const unsigned colour = (pixel[c] * factor + 0x8000) >> 16;
-            pixel[c] = static_cast<std::uint8_t>(colour > 255 ? 255 : colour);
-        }
+        for (int k = 0; k < 4; ++k)
+            unpremultiply_pixel(four + 4 * k);
     }
+    for (; i < count; ++i)
+        unpremultiply_pixel(pixels + 4 * i);
 }
 
 }  // namespace picture::detail

@@ -13,6 +13,7 @@
 #include "imaging/premultiply.h"
 #include "imaging/row_bands.h"
 #include "imaging/row_sums.h"
+#include "imaging/transpose.h"
 
 namespace picture::detail {
 
@@ -179,19 +180,11 @@ Plan plan_for(QSize from, QSize to, const Kernel& kernel, bool straight_alpha)
     return plan;
 }
 
-// Output rows [first_row, end_row) are input columns. Sixteen at a time, so
-// that each input row is read a whole cache line at once.
+// Output rows [first_row, end_row) are input columns.
 void transpose_rows(Pixels in, Pixels out, int first_row, int end_row)
 {
-    constexpr int block = 16;
-    for (int y0 = first_row; y0 < end_row; y0 += block) {
-        const int y1 = std::min(y0 + block, end_row);
-        for (int x = 0; x < out.width; ++x) {
-            const std::uint8_t* source = in.row(x);
-            for (int y = y0; y < y1; ++y)
-                std::memcpy(out.row(y) + channels * x, source + channels * y, channels);
-        }
-    }
+    transpose_pixel_rows(PixelRows{in.data, in.bytes_per_line, in.width}, PixelRows{out.data, out.bytes_per_line, out.width},
+                         first_row, end_row);
 }
 
 void scale_columns(Pixels in, Pixels out, const AxisWeights& axis, int first_row, int end_row)
@@ -241,8 +234,10 @@ bool changes_in_place(const Step& step)
 
 // Every step but the in-place ones writes a new picture, into the scratch
 // buffer not being read, the last one into `result`. The in-place steps
-// that follow a writing step run band by band right behind it, on rows
-// still in the cache.
+// that follow a writing step run right behind it, a few rows at a time, on
+// rows still in the cache.
+constexpr int rows_per_slice = 16;
+
 void run(const Plan& plan, const Pixels& source, const Pixels& result)
 {
     Pixels in = source;
@@ -250,9 +245,14 @@ void run(const Plan& plan, const Pixels& source, const Pixels& result)
         const auto next_writer = std::find_if_not(writer + 1, plan.end(), changes_in_place);
         const QSize size = size_after(*writer, in.size());
         const Pixels out = next_writer == plan.end() ? result : scratch.other_than(in, size);
+        const bool in_place_behind = next_writer != writer + 1;
         for_each_band(out.height, cost_of(*writer, size), [&](int first_row, int end_row) {
-            for (auto step = writer; step != next_writer; ++step)
-                run_on_rows(*step, in, out, first_row, end_row);
+            const int slice = in_place_behind ? rows_per_slice : std::max(1, end_row - first_row);
+            for (int y = first_row; y < end_row; y += slice) {
+                const int end = std::min(y + slice, end_row);
+                for (auto step = writer; step != next_writer; ++step)
+                    run_on_rows(*step, in, out, y, end);
+            }
         });
         in = out;
         writer = next_writer;

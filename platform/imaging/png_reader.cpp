@@ -1,0 +1,300 @@
+#include "imaging/png_reader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <QImageReader>
+#include <libdeflate.h>
+
+#include "imaging/allocation.h"
+#include "imaging/png_rows.h"
+
+// The whole file is read in one go and its pixel data inflated in one call
+// into a buffer of the size the header promises, then unfiltered row by row:
+// for small files this is a good deal faster than a streaming decoder.
+// Every chunk's CRC is checked; the zlib stream's own Adler-32 checksum is
+// not, as the CRCs already cover those bytes.
+
+namespace picture::detail {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+struct DecompressorFreer {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+std::uint32_t big_endian(const std::uint8_t* bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// The files of pictures that the allocation limit allows are far smaller
+// than this; a larger file is left to Qt's streaming reader rather than
+// read into memory whole.
+std::size_t file_size_limit()
+{
+    const int limit_mb = QImageReader::allocationLimit();
+    return limit_mb > 0 ? std::size_t(limit_mb) << 20 : std::size_t(1) << 30;
+}
+
+// Bytes that are not set yet, or nothing when there is no memory for them.
+struct Bytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+std::optional<Bytes> uninitialised_bytes(std::size_t size)
+{
+    Bytes bytes{std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]), size};
+    return bytes.data ? std::optional(std::move(bytes)) : std::nullopt;
+}
+
+std::optional<Bytes> file_contents(const std::string& path)
+{
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
+        return std::nullopt;
+    const long size = std::ftell(file.get());
+    if (size < 0 || std::size_t(size) > file_size_limit() || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return std::nullopt;
+    // One byte more than the file should hold shows a file that grew meanwhile.
+    std::optional<Bytes> contents = uninitialised_bytes(std::size_t(size) + 1);
+    if (!contents || std::fread(contents->data.get(), 1, contents->size, file.get()) != std::size_t(size))
+        return std::nullopt;
+    contents->size = std::size_t(size);
+    return contents;
+}
+
+struct Header {
+    std::uint32_t width = 0, height = 0;
+    bool alpha = false;
+    int bytes_per_pixel() const { return alpha ? 4 : 3; }
+    std::size_t row_length() const { return std::size_t(width) * std::size_t(bytes_per_pixel()); }
+};
+
+// The chunks this reader understands, in the order the file holds them.
+struct Chunks {
+    Header header;
+    // The IDAT chunks' data, joined where the file's bytes lie: each chunk's
+    // data is moved down behind that of the chunk before it.
+    std::uint8_t* pixel_data = nullptr;
+    std::size_t pixel_data_size = 0;
+    std::optional<QSize> dots_per_metre;
+};
+
+bool is_chunk(const std::uint8_t* type, const char* name)
+{
+    return std::memcmp(type, name, 4) == 0;
+}
+
+// Qt's reader hands on nothing of these, so they may be passed over.
+bool is_ignored_chunk(const std::uint8_t* type)
+{
+    return is_chunk(type, "bKGD") || is_chunk(type, "tIME") || is_chunk(type, "PLTE");
+}
+
+std::optional<Header> header_of(const std::uint8_t* data, std::uint32_t length)
+{
+    if (length != 13)
+        return std::nullopt;
+    Header header;
+    header.width = big_endian(data);
+    header.height = big_endian(data + 4);
+    const std::uint8_t depth = data[8], colour_type = data[9];
+    const std::uint8_t compression = data[10], filter = data[11], interlace = data[12];
+    header.alpha = colour_type == 6;
+    if (header.width == 0 || header.height == 0 || header.width > 0x7fffffffu || header.height > 0x7fffffffu
+        || depth != 8 || (colour_type != 2 && colour_type != 6) || compression != 0 || filter != 0 || interlace != 0)
+        return std::nullopt;
+    return header;
+}
+
+// Qt's reader refuses pictures whose pixels would exceed its allocation
+// limit before allocating anything; such files are left to it.
+bool fits_allocation_limit(const Header& header)
+{
+    const double bytes = 4.0 * header.width * header.height;
+    const int limit_mb = QImageReader::allocationLimit();
+    return limit_mb > 0 ? bytes < double(limit_mb) * 1024 * 1024 : bytes < double(1u << 31);
+}
+
+std::optional<Chunks> chunks_of(Bytes& file)
+{
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (file.size < 8 || std::memcmp(file.data.get(), signature, 8) != 0)
+        return std::nullopt;
+    Chunks chunks;
+    bool seen_header = false, in_pixel_data = false, after_pixel_data = false;
+    for (std::size_t at = 8;;) {
+        if (file.size - at < 12)
+            return std::nullopt;
+        const std::uint32_t length = big_endian(&file.data[at]);
+        const std::uint8_t* type = &file.data[at + 4];
+        std::uint8_t* data = &file.data[at + 8];
+        if (length > 0x7fffffffu || file.size - at - 12 < length)
+            return std::nullopt;
+        if (libdeflate_crc32(0, type, length + 4) != big_endian(data + length))
+            return std::nullopt;
+        at += 12 + std::size_t(length);
+        const bool is_pixel_data = is_chunk(type, "IDAT");
+        if (in_pixel_data && !is_pixel_data)
+            after_pixel_data = true;
+        in_pixel_data = is_pixel_data;
+        if (is_chunk(type, "IHDR")) {
+            if (seen_header)
+                return std::nullopt;
+            const std::optional<Header> header = header_of(data, length);
+            if (!header || !fits_allocation_limit(*header))
+                return std::nullopt;
+            chunks.header = *header;
+            seen_header = true;
+        } else if (!seen_header) {
+            return std::nullopt;
+        } else if (is_pixel_data) {
+            if (after_pixel_data)
+                return std::nullopt;
+            if (!chunks.pixel_data)
+                chunks.pixel_data = data;
+            std::memmove(chunks.pixel_data + chunks.pixel_data_size, data, length);
+            chunks.pixel_data_size += length;
+        } else if (is_chunk(type, "IEND")) {
+            return chunks.pixel_data ? std::optional(chunks) : std::nullopt;
+        } else if (is_chunk(type, "pHYs") && length == 9) {
+            if (data[8] == 1)  // the unit is the metre
+                chunks.dots_per_metre = QSize(int(big_endian(data)), int(big_endian(data + 4)));
+        } else if (!is_ignored_chunk(type)) {
+            return std::nullopt;
+        }
+    }
+}
+
+// The zlib stream's header names the deflate method and no preset
+// dictionary; the deflate data after it must make exactly `size` bytes.
+bool inflate(const std::uint8_t* stream, std::size_t stream_size, std::uint8_t* out, std::size_t size)
+{
+    if (stream_size < 2)
+        return false;
+    const std::uint8_t method = stream[0], flags = stream[1];
+    if ((method & 0x0f) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0 || (flags & 0x20) != 0)
+        return false;
+    const std::unique_ptr<libdeflate_decompressor, DecompressorFreer> decompressor(libdeflate_alloc_decompressor());
+    return decompressor
+        && libdeflate_deflate_decompress(decompressor.get(), stream + 2, stream_size - 2, out, size, nullptr)
+               == LIBDEFLATE_SUCCESS;
+}
+
+// Unfilters every row into row_at(y), reading the row above where the one
+// before was put.
+template <class RowAt>
+bool unfilter_rows(const Header& header, const std::uint8_t* filtered, RowAt row_at)
+{
+    const std::size_t length = header.row_length();
+    const std::vector<std::uint8_t> zeros(length, 0);
+    const std::uint8_t* above = zeros.data();
+    for (std::uint32_t y = 0; y < header.height; ++y, filtered += length + 1) {
+        std::uint8_t* row = row_at(y);
+        if (!unfilter_row(header.bytes_per_pixel(), filtered[0], filtered + 1, above, row, length))
+            return false;
+        above = row;
+    }
+    return true;
+}
+
+struct Freer {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+};
+
+void free_pixels(void* pixels)
+{
+    std::free(pixels);
+}
+
+// An RGBA file's rows are unfiltered where the inflated bytes lie, each
+// moved down over the filter types before it, so the bytes written always
+// lie before those still to be read; the picture then keeps these bytes as
+// its pixels. Decoding so needs no more memory than the picture itself.
+std::optional<QImage> rgba_picture(const Header& header, const Chunks& chunks, const std::string& path)
+{
+    const std::size_t size = (header.row_length() + 1) * header.height;
+    const QSize picture_size(int(header.width), int(header.height));
+    std::unique_ptr<std::uint8_t, Freer> bytes(static_cast<std::uint8_t*>(std::malloc(size)));
+    if (!bytes)
+        throw_out_of_memory(path, picture_size);
+    std::uint8_t* const rows = bytes.get();
+    const auto row_at = [&](std::uint32_t y) { return rows + std::size_t(y) * header.row_length(); };
+    if (!inflate(chunks.pixel_data, chunks.pixel_data_size, rows, size) || !unfilter_rows(header, rows, row_at))
+        return std::nullopt;
+    QImage picture(rows, picture_size.width(), picture_size.height(), qsizetype(header.row_length()),
+                   QImage::Format_RGBA8888, free_pixels, rows);
+    if (picture.isNull())
+        throw_out_of_memory(path, picture_size);
+    bytes.release();  // the picture's now
+    return picture;
+}
+
+// An RGB file's rows are unfiltered where they lie and then widened into
+// the picture's: RGBA8888, or RGB32 as Qt's reader gives them.
+std::optional<QImage> rgb_picture(const Header& header, const Chunks& chunks, Form form, const std::string& path)
+{
+    const std::size_t length = header.row_length();
+    const std::optional<Bytes> filtered = uninitialised_bytes((length + 1) * header.height);
+    if (!filtered)
+        throw_out_of_memory(path, QSize(int(header.width), int(header.height)));
+    std::uint8_t* const rows = filtered->data.get();
+    const auto row_at = [&](std::uint32_t y) { return rows + std::size_t(y) * (length + 1) + 1; };
+    if (!inflate(chunks.pixel_data, chunks.pixel_data_size, rows, filtered->size) || !unfilter_rows(header, rows, row_at))
+        return std::nullopt;
+    QImage picture = allocate_picture(int(header.width), int(header.height),
+                                      form == Form::rgba ? QImage::Format_RGBA8888 : QImage::Format_RGB32, path);
+    std::uint8_t* const pixels = picture.bits();
+    for (std::uint32_t y = 0; y < header.height; ++y) {
+        const std::uint8_t* rgb = row_at(y);
+        std::uint8_t* const out = pixels + std::size_t(y) * std::size_t(picture.bytesPerLine());
+        if (form == Form::rgba) {
+            for (std::uint32_t x = 0; x < header.width; ++x, rgb += 3) {
+                out[4 * x] = rgb[0];
+                out[4 * x + 1] = rgb[1];
+                out[4 * x + 2] = rgb[2];
+                out[4 * x + 3] = 0xff;
+            }
+        } else {
+            auto* const colours = reinterpret_cast<QRgb*>(out);
+            for (std::uint32_t x = 0; x < header.width; ++x, rgb += 3)
+                colours[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+std::optional<QImage> read_common_png(const std::string& path, Form form)
+{
+    std::optional<Bytes> file = file_contents(path);
+    if (!file)
+        return std::nullopt;
+    const std::optional<Chunks> chunks = chunks_of(*file);
+    if (!chunks)
+        return std::nullopt;
+    std::optional<QImage> picture =
+        chunks->header.alpha ? rgba_picture(chunks->header, *chunks, path) : rgb_picture(chunks->header, *chunks, form, path);
+    if (!picture)
+        return std::nullopt;
+    if (chunks->dots_per_metre) {
+        picture->setDotsPerMeterX(chunks->dots_per_metre->width());
+        picture->setDotsPerMeterY(chunks->dots_per_metre->height());
+    }
+    // Qt's reader gives RGBA files as ARGB32.
+    if (chunks->header.alpha && form == Form::own)
+        convert_in_place(*picture, QImage::Format_ARGB32, path);
+    return picture;
+}
+
+}  // namespace picture::detail
