@@ -14,7 +14,7 @@ namespace picture::detail {
 
 namespace {
 
-constexpr int channels = 4;
+constexpr int bytes_per_pixel = 4;
 constexpr int fraction_bits = AxisWeights::fraction_bits;
 constexpr std::int32_t rounding = 1 << (fraction_bits - 1);
 
@@ -92,8 +92,8 @@ void row_sum_sse2(const std::uint8_t* first_row, qsizetype bytes_per_line, int b
 {
     constexpr int width = 16;
     if (bytes < width) {
-        for (int i = 0; i < bytes; i += channels)
-            sum_stretch<channels>(first_row + i, bytes_per_line, taps, weights, out + i);
+        for (int i = 0; i < bytes; i += bytes_per_pixel)
+            sum_stretch<bytes_per_pixel>(first_row + i, bytes_per_line, taps, weights, out + i);
         return;
     }
     for (int i = 0; i + width <= bytes; i += width)
@@ -158,8 +158,8 @@ void row_sum_portable(const std::uint8_t* first_row, qsizetype bytes_per_line, i
     for (; i + stretch <= bytes; i += stretch)
         sum_stretch<stretch>(first_row + i, bytes_per_line, taps, weights, out + i);
     // Rows are whole pixels, so what is left is a multiple of four bytes.
-    for (; i < bytes; i += channels)
-        sum_stretch<channels>(first_row + i, bytes_per_line, taps, weights, out + i);
+    for (; i < bytes; i += bytes_per_pixel)
+        sum_stretch<bytes_per_pixel>(first_row + i, bytes_per_line, taps, weights, out + i);
 }
 
 bool processor_has_avx2()
