@@ -7,12 +7,16 @@
 
 #include "imaging/picture.h"
 #include "tests/platform/pixels.h"
+#include "tests/platform/png_bytes.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
 using picture::Rgba;
 using picture_test::pixel_at;
+using picture_test::png_chunk;
+using picture_test::png_header;
+using picture_test::png_signature;
 using picture_test::rgba_picture;
 
 class PictureFiles : public testing::Test {
@@ -31,33 +35,11 @@ std::string message_of_load(const std::string& path)
     return "no error";
 }
 
-std::uint32_t crc32(const std::string& bytes)
-{
-    std::uint32_t crc = 0xffffffffu;
-    for (const unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::string big_endian(std::uint32_t value)
-{
-    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-}
-
-std::string png_chunk(const std::string& type, const std::string& data)
-{
-    return big_endian(std::uint32_t(data.size())) + type + data + big_endian(crc32(type + data));
-}
-
 // A well-formed PNG header claiming 100000 x 100000 RGBA pixels (40 GB).
 std::string enormous_png()
 {
-    const std::string header = big_endian(100000) + big_endian(100000) + std::string("\x08\x06\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + png_chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
-        + png_chunk("IEND", "");
+    return png_signature + png_header(100000, 100000, 6)
+        + png_chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + png_chunk("IEND", "");
 }
 
 TEST_F(PictureFiles, LoadErrorsNameThePathAndTheReason)
