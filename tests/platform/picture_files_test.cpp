@@ -13,6 +13,7 @@
 namespace {
 
 using picture::Rgba;
+using picture_test::message_of_load;
 using picture_test::pixel_at;
 using picture_test::png_chunk;
 using picture_test::png_header;
@@ -24,16 +25,6 @@ protected:
     void SetUp() override { scratch.enter(); }
     test_support::ScratchDirectory scratch;
 };
-
-std::string message_of_load(const std::string& path)
-{
-    try {
-        picture::load(path);
-    } catch (const picture::PictureError& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 // A well-formed PNG header claiming 100000 x 100000 RGBA pixels (40 GB).
 std::string enormous_png()

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <string>
 
 #include <QImage>
 
@@ -59,6 +60,17 @@ inline QImage palette_picture(const QList<QRgb>& colours)
     for (int i = 0; i < colours.size(); ++i)
         image.setPixel(i, 0, uint(i));
     return image;
+}
+
+// What loading `path` fails with, or "no error".
+inline std::string message_of_load(const std::string& path)
+{
+    try {
+        picture::load(path);
+    } catch (const picture::PictureError& error) {
+        return error.what();
+    }
+    return "no error";
 }
 
 }  // namespace picture_test

@@ -9,10 +9,13 @@
 
 #include "imaging/picture.h"
 #include "imaging/png_reader.h"
+#include "tests/platform/pixels.h"
 #include "tests/platform/png_bytes.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
+
+using picture_test::message_of_load;
 
 using picture::detail::Form;
 using picture::detail::read_common_png;
@@ -111,16 +114,6 @@ TEST_F(PngFiles, JoinsPixelDataOverChunks)
                            + png_chunk("bKGD", std::string(6, '\0')) + png_chunk("IDAT", stream.substr(0, 3))
                            + png_chunk("IDAT", "") + png_chunk("IDAT", stream.substr(3)) + png_chunk("IEND", ""));
     expect_read_as_qt_reads_it("split.png");
-}
-
-std::string message_of_load(const std::string& path)
-{
-    try {
-        picture::load(path);
-    } catch (const picture::PictureError& error) {
-        return error.what();
-    }
-    return "no error";
 }
 
 // Files that are damaged, or that claim more than may be allocated, are
