@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "app/character_composer.h"
+#include "app/trait_catalogue.h"
+#include "imaging/picture.h"
 #include "tools/see_through.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/character_composer.h"
+#include "imaging/picture.h"
 #include "tools/see_through.h"
 
 namespace {
