@@ -33,7 +33,9 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix --compon
 if(EXISTS ${WORK_DIR}/prefix/include/imaging OR EXISTS ${WORK_DIR}/prefix/include/toolkit)
   message(FATAL_ERROR "the platform layer's headers must stay private")
 endif()
-build_and_run(from-prefix all -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix)
+# In one batch per program, as this project builds itself: the headers are
+# still compiled and checked, and Qt's are parsed once rather than per file.
+build_and_run(from-prefix all -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_UNITY_BUILD=ON)
 # The build tree's package exports the same targets; linking one example,
 # the quickest to compile, shows that they resolve there too.
 build_and_run(from-build-tree random_example -DVornakit_DIR=${BUILD_DIR}/Vornakit)
