@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <QImageReader>
@@ -44,15 +43,20 @@ std::size_t file_size_limit()
     return limit_mb > 0 ? std::size_t(limit_mb) << 20 : std::size_t(1) << 30;
 }
 
+struct Freer {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+};
+
 // Bytes that are not set yet, or nothing when there is no memory for them.
+// They come from malloc, so that a picture can take them over as its pixels.
 struct Bytes {
-    std::unique_ptr<std::uint8_t[]> data;
+    std::unique_ptr<std::uint8_t, Freer> data;
     std::size_t size = 0;
 };
 
 std::optional<Bytes> uninitialised_bytes(std::size_t size)
 {
-    Bytes bytes{std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]), size};
+    Bytes bytes{std::unique_ptr<std::uint8_t, Freer>(static_cast<std::uint8_t*>(std::malloc(size))), size};
     return bytes.data ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
@@ -135,9 +139,9 @@ std::optional<Chunks> chunks_of(Bytes& file)
     for (std::size_t at = 8;;) {
         if (file.size - at < 12)
             return std::nullopt;
-        const std::uint32_t length = big_endian(&file.data[at]);
-        const std::uint8_t* type = &file.data[at + 4];
-        std::uint8_t* data = &file.data[at + 8];
+        const std::uint32_t length = big_endian(file.data.get() + at);
+        const std::uint8_t* type = file.data.get() + at + 4;
+        std::uint8_t* data = file.data.get() + at + 8;
         if (length > 0x7fffffffu || file.size - at - 12 < length)
             return std::nullopt;
         if (libdeflate_crc32(0, type, length + 4) != big_endian(data + length))
@@ -207,10 +211,6 @@ bool unfilter_rows(const Header& header, const std::uint8_t* filtered, RowAt row
     return true;
 }
 
-struct Freer {
-    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
-};
-
 void free_pixels(void* pixels)
 {
     std::free(pixels);
@@ -222,20 +222,19 @@ void free_pixels(void* pixels)
 // its pixels. Decoding so needs no more memory than the picture itself.
 std::optional<QImage> rgba_picture(const Header& header, const Chunks& chunks, const std::string& path)
 {
-    const std::size_t size = (header.row_length() + 1) * header.height;
     const QSize picture_size(int(header.width), int(header.height));
-    std::unique_ptr<std::uint8_t, Freer> bytes(static_cast<std::uint8_t*>(std::malloc(size)));
+    std::optional<Bytes> bytes = uninitialised_bytes((header.row_length() + 1) * header.height);
     if (!bytes)
         throw_out_of_memory(path, picture_size);
-    std::uint8_t* const rows = bytes.get();
+    std::uint8_t* const rows = bytes->data.get();
     const auto row_at = [&](std::uint32_t y) { return rows + std::size_t(y) * header.row_length(); };
-    if (!inflate(chunks.pixel_data, chunks.pixel_data_size, rows, size) || !unfilter_rows(header, rows, row_at))
+    if (!inflate(chunks.pixel_data, chunks.pixel_data_size, rows, bytes->size) || !unfilter_rows(header, rows, row_at))
         return std::nullopt;
     QImage picture(rows, picture_size.width(), picture_size.height(), qsizetype(header.row_length()),
                    QImage::Format_RGBA8888, free_pixels, rows);
     if (picture.isNull())
         throw_out_of_memory(path, picture_size);
-    bytes.release();  // the picture's now
+    bytes->data.release();  // the picture's now
     return picture;
 }
 
