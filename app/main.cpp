@@ -5,10 +5,19 @@
 #include "app/run_dollwick.h"
 #include "app/memory_reuse.h"
 
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
     dollwick::keep_freed_memory_for_reuse();
-    QApplication application(argc, argv);
+    // Qt sees only the program's name: its own options (-reverse,
+    // -qwindowtitle, -platform ...) would otherwise reshape a window that
+    // takes no command line. QT_QPA_PLATFORM still chooses the platform.
+    // QApplication keeps both references for its whole life.
+    int qt_argc = 1;
+    char* qt_argv[] = {argv[0], nullptr};
+    QApplication application(qt_argc, qt_argv);
     QApplication::setApplicationName("Dollwick");
+    // The app id on Wayland and the WM_CLASS on X11, by which docks and task
+    // switchers match the window to its desktop entry and its icon.
+    QGuiApplication::setDesktopFileName("example.dollwick.Dollwick");
     return dollwick::run_dollwick();
 }

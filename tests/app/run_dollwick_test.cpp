@@ -59,6 +59,19 @@ protected:
         return lines;
     }
 
+    // Starts the program and waits until its window is built: the scroll
+    // strips print the platform name while it is built, four lines in all,
+    // and the main loop follows at once.
+    void start_program(QProcess& program, const QStringList& arguments, QByteArray& started) const
+    {
+        program.setWorkingDirectory(QString::fromStdString(scratch.path().string()));
+        program.start(DOLLWICK_EXECUTABLE, arguments);
+        ASSERT_TRUE(program.waitForStarted(30000));
+        while (started.count('\n') < 4 && program.waitForReadyRead(30000))
+            started += program.readAllStandardOutput();
+        ASSERT_EQ(started.count('\n'), 4) << started.toStdString() << program.readAllStandardError().toStdString();
+    }
+
     static bool contains_line(const std::string& text, const std::string& line)
     {
         return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
@@ -141,15 +154,8 @@ TEST_F(RunDollwick, CtrlCAndSigtermCloseTheWindowAndEmptyTheScratchFolder)
     for (const int signal_number : {SIGINT, SIGTERM}) {
         scratch.write_file("Temp/left-from-last-time.txt", "old");
         QProcess program;
-        program.setWorkingDirectory(QString::fromStdString(scratch.path().string()));
-        program.start(DOLLWICK_EXECUTABLE, {});
-        ASSERT_TRUE(program.waitForStarted(30000));
-        // The scroll strips print the platform name while the window is
-        // built, four lines in all; the main loop follows at once.
         QByteArray started;
-        while (started.count('\n') < 4 && program.waitForReadyRead(30000))
-            started += program.readAllStandardOutput();
-        ASSERT_EQ(started.count('\n'), 4) << signal_number << ": " << started.toStdString();
+        ASSERT_NO_FATAL_FAILURE(start_program(program, {}, started)) << signal_number;
         ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), signal_number), 0);
         ASSERT_TRUE(program.waitForFinished(30000)) << signal_number;
         const std::string output = (started + program.readAllStandardOutput()).toStdString();
@@ -159,6 +165,19 @@ TEST_F(RunDollwick, CtrlCAndSigtermCloseTheWindowAndEmptyTheScratchFolder)
         for (const char* name : {"icon.ico", "left-from-last-time.txt"})
             EXPECT_TRUE(contains_line(output, name)) << signal_number << ": " << name << " in\n" << output;
     }
+}
+
+// Qt is given no command line: were it, a platform that does not exist
+// would stop the start before any window.
+TEST_F(RunDollwick, QtsOwnOptionsOnTheCommandLineAreNotTaken)
+{
+    QProcess program;
+    QByteArray started;
+    ASSERT_NO_FATAL_FAILURE(start_program(
+        program, {"-platform", "no-such-platform", "-reverse", "-qwindowtitle", "Not Dollwick"}, started));
+    ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 }
 
 }  // namespace
