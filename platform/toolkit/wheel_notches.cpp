@@ -1,5 +1,7 @@
 #include "toolkit/wheel_notches.h"
 
+#include <cstdlib>
+
 #include <QWheelEvent>
 
 namespace platform {
@@ -17,18 +19,36 @@ bool from_touchpad(const QWheelEvent& event)
 std::vector<int> WheelNotches::notch_deltas(const QWheelEvent& event)
 {
     const int delta = event.angleDelta().y();
-    if (!from_touchpad(event)) {
-        touchpad_rest_ = 0;
-        return delta != 0 ? std::vector<int>{delta} : std::vector<int>{};
+    if (from_touchpad(event)) {
+        if (event.phase() == Qt::ScrollBegin)
+            rest_ = 0;
+        return gather(delta);
     }
-    if (event.phase() == Qt::ScrollBegin)
-        touchpad_rest_ = 0;
-    touchpad_rest_ += delta;
-    // Whole notches leave, the rest waits for the gesture's next events.
-    const int notches = touchpad_rest_ / units_per_notch;
-    touchpad_rest_ -= notches * units_per_notch;
-    return std::vector<int>(static_cast<std::size_t>(notches < 0 ? -notches : notches),
-                            notches < 0 ? -units_per_notch : units_per_notch);
+    // A whole notch comes from a classic wheel and is one notch as it is,
+    // even of 240 units; it also ends any partial notch begun before it,
+    // which a wheel that sends whole notches never finishes.
+    if (std::abs(delta) >= units_per_notch) {
+        rest_ = 0;
+        return {delta};
+    }
+    return gather(delta);
+}
+
+// Adds `delta` to the notch begun and returns the notches it completes. A
+// turn the other way drops the partial notch of the old direction, as the
+// user has taken it back; the units left over after the last whole notch
+// wait, with no time limit, for the next event in the same direction.
+std::vector<int> WheelNotches::gather(int delta)
+{
+    if (delta == 0)
+        return {};
+    if ((rest_ < 0) != (delta < 0))
+        rest_ = 0;
+    rest_ += delta;
+    const int notches = std::abs(rest_) / units_per_notch;
+    const int notch = rest_ < 0 ? -units_per_notch : units_per_notch;
+    rest_ -= notches * notch;
+    return std::vector<int>(static_cast<std::size_t>(notches), notch);
 }
 
 }  // namespace platform

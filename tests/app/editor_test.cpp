@@ -143,10 +143,18 @@ TEST_F(EditorTest, WheelStepsFollowTheZoomSeries)
         {"3.875 comes down past 0.75", then(then({-120}, repeat(14, 120)), repeat(13, -120)), 0.625, QSize(10, 12)},
         {"seven back reach 0 and keep the eighth", repeat(7, -120), 0.0, QSize(2, 2)},
         {"below 0 the factor keeps counting", then(repeat(9, -120), repeat(2, 120)), 0.0, QSize(2, 2)},
-        {"a delta of 1 is one step", {1}, 1.25, QSize(20, 25)},
-        {"a delta of 240 is one step", {240}, 1.25, QSize(20, 25)},
-        {"a delta of -1 is one step", {-1}, 0.75, QSize(12, 15)},
-        {"a delta of 0 is none", {0, 0}, 1.0, QSize(W, H)},
+        {"a raw delta of 240 is one step", {240}, 1.25, QSize(20, 25)},
+        {"a raw delta of 0 is none", {0, 0}, 1.0, QSize(W, H)},
+        {"eight high-resolution deltas of 15 are one step", repeat(8, 15), 1.25, QSize(20, 25)},
+        {"four of 30 are one step", repeat(4, 30), 1.25, QSize(20, 25)},
+        {"seven of 15 are none yet", repeat(7, 15), 1.0, QSize(W, H)},
+        {"sixteen of 15 are two steps", repeat(16, 15), 1.5, QSize(24, 30)},
+        {"eight of -15 are one step back", repeat(8, -15), 0.75, QSize(12, 15)},
+        {"a reversal drops the partial notch", then(repeat(7, 15), repeat(8, -15)), 0.75, QSize(12, 15)},
+        {"a reversal and back starts over", then(then(repeat(4, 30), repeat(3, -30)), repeat(3, 30)), 1.25,
+         QSize(20, 25)},
+        {"the rest after a notch waits for more", then(repeat(5, 30), repeat(3, 30)), 1.5, QSize(24, 30)},
+        {"a whole notch ends a partial one", then(then(repeat(7, 15), {120}), {15}), 1.25, QSize(20, 25)},
     };
     for (const ZoomCase& c : cases) {
         start_editor();
@@ -156,6 +164,16 @@ TEST_F(EditorTest, WheelStepsFollowTheZoomSeries)
         EXPECT_EQ(editor->pil_image().size(), c.scaled) << c.label;
         EXPECT_EQ(canvas().items().at(0).picture.size(), c.scaled) << c.label;
         EXPECT_EQ(editor->orig_image().size(), QSize(W, H)) << c.label;
+    }
+}
+
+TEST_F(EditorTest, EveryDeliveredNotchIsOneStepWhateverItsDelta)
+{
+    const std::pair<int, double> cases[] = {{1, 1.25}, {120, 1.25}, {240, 1.25}, {-1, 0.75}, {0, 1.0}};
+    for (const auto& [delta, factor] : cases) {
+        start_editor();
+        editor->canvas_eventzoom(delta);
+        EXPECT_EQ(editor->zoom_factor(), factor) << delta;
     }
 }
 
