@@ -2,6 +2,7 @@
 // from "/" for users whose home folders have spaces in their names.
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <QProcess>
@@ -32,8 +33,8 @@ protected:
     fs::path home(const std::string& user) const { return homes.path() / (user + " home"); }
     static fs::path installed(const std::string& relative) { return prefix_->path() / relative; }
 
-    // Starts the command for `user` and waits until its window is built.
-    void start(QProcess& process, const std::string& user, const QString& state_home = {}) const
+    // Starts the command for `user`.
+    void launch(QProcess& process, const std::string& user, const QString& state_home = {}) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", q(home(user)));
@@ -44,6 +45,12 @@ protected:
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory("/");
         process.start(q(installed("bin/dollwick")), {});
+    }
+
+    // Starts the command for `user` and waits until its window is built.
+    void start(QProcess& process, const std::string& user, const QString& state_home = {}) const
+    {
+        launch(process, user, state_home);
         ASSERT_TRUE(process.waitForStarted(30000));
         // The scroll strips print the platform name while the window is built.
         QByteArray started;
@@ -101,6 +108,25 @@ TEST_F(Launcher, RefusesASecondStartAndLeavesTheFirstOnesFilesAlone)
     EXPECT_TRUE(second.readAllStandardError().contains("already running"));
     EXPECT_TRUE(fs::exists(icon));
     close(first);
+}
+
+TEST_F(Launcher, ARealFileOrFolderWhereALinkBelongsStopsTheStartAndStays)
+{
+    for (const char* name : {"Lib", "icon.png"}) {
+        const fs::path folder = home(name) / ".local/state/dollwick";
+        const fs::path kept = std::string(name) == "Lib" ? folder / "Lib/mine.png" : folder / "icon.png";
+        fs::create_directories(kept.parent_path());
+        { std::ofstream(kept) << "the user's own"; }
+        QProcess dollwick;
+        launch(dollwick, name);
+        ASSERT_TRUE(dollwick.waitForFinished(30000)) << name;
+        EXPECT_EQ(dollwick.exitCode(), 1) << name;
+        const std::string errors = dollwick.readAllStandardError().toStdString();
+        EXPECT_NE(errors.find((folder / name).string() + " is in the way"), std::string::npos) << errors;
+        EXPECT_TRUE(fs::is_regular_file(kept)) << name;
+        EXPECT_FALSE(fs::is_symlink(folder / name)) << name;
+        EXPECT_FALSE(fs::exists(folder / "Lib/Lib")) << name;
+    }
 }
 
 TEST_F(Launcher, TwoUsersRunSideBySide)
