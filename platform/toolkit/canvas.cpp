@@ -16,11 +16,37 @@
 namespace platform {
 namespace {
 
-// A half-pixel centre lands on the pixel to its lower right, so a picture of
-// even size on a canvas of odd size is drawn pixel for pixel, never resampled.
+// A coordinate on half a pixel goes to the pixel after it.
+int round_half_up(qreal coordinate)
+{
+    return static_cast<int>(std::floor(coordinate + 0.5));
+}
+
 QPoint device_point(QPointF point)
 {
-    return QPoint(static_cast<int>(std::floor(point.x() + 0.5)), static_cast<int>(std::floor(point.y() + 0.5)));
+    return QPoint(round_half_up(point.x()), round_half_up(point.y()));
+}
+
+// Where a picture whose top-left corner lies at `top_left` (logical pixels)
+// is drawn at `scale` device pixels a logical pixel. Both of its edges are
+// rounded to whole device pixels, half up, so a picture is never resampled
+// across a pixel boundary (no seam, no blur) and every redraw puts it on the
+// same device pixels (no wobble). At scale 1 a picture is drawn pixel for
+// pixel; at a whole scale each of its pixels is an exact square of device
+// pixels, and a centre on half a logical pixel is exact as well; at a
+// fractional scale its pixels are drawn by nearest neighbour, some one device
+// pixel wider than others.
+QRect device_rect(QPointF top_left, QSize size, qreal scale)
+{
+    const QPoint first(round_half_up(top_left.x() * scale), round_half_up(top_left.y() * scale));
+    const QPoint end(round_half_up((top_left.x() + size.width()) * scale),
+                     round_half_up((top_left.y() + size.height()) * scale));
+    return QRect(first, end - QPoint(1, 1));
+}
+
+QPointF picture_top_left(const QPointF& centre, QSize size)
+{
+    return centre - QPointF(size.width() / 2.0, size.height() / 2.0);
 }
 
 }  // namespace
@@ -107,7 +133,9 @@ void Canvas::fit_embedded_size(Item& item) const
 
 QRect Canvas::item_rect(const Item& item) const
 {
-    const QSize size = item.widget ? item.size : item.picture.size();
+    if (!item.widget)
+        return device_rect(picture_top_left(item.position, item.picture.size()), item.picture.size(), 1.0);
+    const QSize size = item.size;
     const QPoint anchor_point = device_point(item.position);
     if (item.anchor == Anchor::north_west)
         return QRect(anchor_point, size);
@@ -213,10 +241,16 @@ void Canvas::paintEvent(QPaintEvent*)
     run_guarded([this] {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Window));
-        const QPoint origin = view_origin();
+        // From here on the painter counts in device pixels of whatever it
+        // paints on: the screen at its scale, or a picture of the widget.
+        const qreal scale = painter.deviceTransform().m11();
+        painter.scale(1 / scale, 1 / scale);
+        const QPointF origin = view_origin();
         for (const Item& item : items_)
             if (!item.widget && !item.picture.isNull())
-                painter.drawImage(item_rect(item).topLeft() - origin, item.picture);
+                painter.drawImage(
+                    device_rect(picture_top_left(item.position - origin, item.picture.size()), item.picture.size(), scale),
+                    item.picture);
     });
 }
 
