@@ -37,8 +37,9 @@ public:
     void set_requested_size(QSize size);
     void set_requested_height(int height);
 
-    // Drawn with its alpha, never resampled: its centre is rounded to whole
-    // pixels, halves towards the lower right.
+    // Drawn with its alpha, on whole pixels: its top-left corner, half its
+    // size up and left of `centre`, goes to the nearest pixel, halves
+    // towards the lower right.
     ItemId create_image(QPointF centre, const QImage& picture);
     // Shows `widget` with its anchor on `point`, at the widget's requested
     // size until a width is given. The widget then belongs to the canvas
