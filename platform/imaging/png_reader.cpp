@@ -34,13 +34,24 @@ std::uint32_t big_endian(const std::uint8_t* bytes)
     return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
 }
 
-// The files of pictures that the allocation limit allows are far smaller
-// than this; a larger file is left to Qt's streaming reader rather than
-// read into memory whole.
-std::size_t file_size_limit()
+// Qt's reader refuses pictures whose pixels would take more than its
+// allocation limit (256 MB unless the application changes it), before
+// allocating anything. An application that lifts the limit (0) lets Qt's
+// reader take any size; this reader still keeps to 1 GiB then, and leaves
+// larger pictures and files to Qt's streaming reader, which needs no copy of
+// the whole file in memory.
+std::size_t allocation_limit_bytes()
 {
     const int limit_mb = QImageReader::allocationLimit();
     return limit_mb > 0 ? std::size_t(limit_mb) << 20 : std::size_t(1) << 30;
+}
+
+// The files of pictures that the allocation limit allows are far smaller
+// than the limit; a larger file is left to Qt's reader rather than read into
+// memory whole.
+std::size_t file_size_limit()
+{
+    return allocation_limit_bytes();
 }
 
 struct Freer {
@@ -120,13 +131,11 @@ std::optional<Header> header_of(const std::uint8_t* data, std::uint32_t length)
     return header;
 }
 
-// Qt's reader refuses pictures whose pixels would exceed its allocation
-// limit before allocating anything; such files are left to it.
+// Pictures over the limit are left to Qt's reader, which refuses them, or
+// with its limit lifted decodes them itself.
 bool fits_allocation_limit(const Header& header)
 {
-    const double bytes = 4.0 * header.width * header.height;
-    const int limit_mb = QImageReader::allocationLimit();
-    return limit_mb > 0 ? bytes < double(limit_mb) * 1024 * 1024 : bytes < double(1u << 31);
+    return 4.0 * header.width * header.height < double(allocation_limit_bytes());
 }
 
 std::optional<Chunks> chunks_of(Bytes& file)

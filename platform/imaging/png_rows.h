@@ -9,8 +9,16 @@ namespace picture::detail {
 
 // Writes the `length` bytes of one row, given the filter type that starts
 // it in the file, the bytes that follow that type, and the row above as
-// already unfiltered (all zeros for the first row). `row` may be `filtered`
-// itself. Returns false for a filter type that does not exist.
+// already unfiltered (all zeros for the first row). Returns false for a
+// filter type that does not exist.
+//
+// The row is worked from its first byte to its last, and the bytes of
+// `filtered` at an index are read before the bytes of `row` at that index
+// are written. So `row` may be `filtered` itself, or start before it and
+// overlap it, and is then unfiltered in place; the reader relies on both.
+// A `row` that starts after `filtered` and overlaps it would overwrite
+// bytes still to be read. `above` must lie apart from `row`: Paeth reads the
+// byte above-left of each byte, which an overlapping `row` has overwritten.
 bool unfilter_row(int bytes_per_pixel, std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
                   std::uint8_t* row, std::size_t length);
 

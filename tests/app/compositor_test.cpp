@@ -1,6 +1,7 @@
 #include "app/character_composer.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,48 +127,57 @@ TEST_F(Compositor, FileNumbersFollowTheCatalogNotTheValueOrder)
     EXPECT_EQ(pixel(composite, 0, 15), fixture_colour("Lib/shorts-7.png"));
 }
 
-TEST_F(Compositor, FailsOnAMissingLayerOrAValueWithoutOne)
+// What composing `traits` fails with: the kind of error and its message.
+struct Failure {
+    std::string kind, message;
+};
+
+Failure failure_of(const CharacterTraits& traits)
 {
-    std::filesystem::remove("Lib/face-2.png");
     try {
-        compose_character(traits_with({{"face", "sad"}}));
-        FAIL() << "no error";
+        compose_character(traits);
     } catch (const picture::PictureError& error) {
-        EXPECT_NE(std::string(error.what()).find("Lib/face-2.png"), std::string::npos) << error.what();
+        return {"picture error", error.what()};
+    } catch (const std::invalid_argument& error) {
+        return {"invalid argument", error.what()};
+    } catch (const std::exception& error) {
+        return {"other error", error.what()};
     }
-    EXPECT_THROW(compose_character(traits_with({{"hair", "Bald"}})), std::invalid_argument);
-    EXPECT_THROW(compose_character(traits_with({{"shirt", "red"}, {"shirtlogo", "nope"}})), std::invalid_argument);
+    return {"no error", ""};
 }
 
-// The files are decoded side by side, yet the error is the one that reading
-// hair, face, logo, shirt, shorts and body in turn would have met first.
-TEST_F(Compositor, TheFirstFailureInLayerOrderIsReported)
+// A missing layer file is a picture error naming the file, a value without a
+// layer an invalid argument naming the value. The files are decoded side by
+// side, yet the error is the one that reading hair, face, logo, shirt, shorts
+// and body in turn would have met first.
+TEST_F(Compositor, FailsOnTheFirstMissingLayerOrValueWithoutOneInLayerOrder)
 {
     const struct {
         const char* label;
         std::vector<const char*> removed;
         CharacterTraits traits;
+        const char* kind;
         const char* expected;  // in the message
     } cases[] = {
-        {"face before shirt", {"Lib/shirt-2.png", "Lib/face-2.png"}, traits_with({{"face", "sad"}, {"shirt", "red"}}), "Lib/face-2.png"},
-        {"a file before a value without one", {"Lib/hair-5.png"}, traits_with({{"hair", "brown-lcurled"}, {"face", "nope"}}), "Lib/hair-5.png"},
-        {"a value without one before a file", {"Lib/shirt-2.png"}, traits_with({{"face", "nope"}, {"shirt", "red"}}), "face \"nope\""},
-        {"logo before shirt", {"Lib/shirt-2.png", "Lib/logo-1.png"}, traits_with({{"shirt", "red"}, {"shirtlogo", "brasslark"}}), "Lib/logo-1.png"},
-        {"the logo's own file without a shirt", {"Lib/logo-2.png"}, traits_with({{"shirtlogo", "smile"}}), "Lib/logo-2.png"},
-        {"shorts before the body", {"Lib/basebody.png", "Lib/shorts-3.png"}, traits_with({{"shorts", "orange"}}), "Lib/shorts-3.png"},
-        {"the body last", {"Lib/basebody.png"}, default_character_traits(), "Lib/basebody.png"},
+        {"a missing layer", {"Lib/face-2.png"}, traits_with({{"face", "sad"}}), "picture error", "Lib/face-2.png"},
+        {"a value of another case", {}, traits_with({{"hair", "Bald"}}), "invalid argument", "hair \"Bald\""},
+        {"a logo without a layer on a shirt", {}, traits_with({{"shirt", "red"}, {"shirtlogo", "nope"}}), "invalid argument", "shirtlogo \"nope\""},
+        {"face before shirt", {"Lib/shirt-2.png", "Lib/face-2.png"}, traits_with({{"face", "sad"}, {"shirt", "red"}}), "picture error", "Lib/face-2.png"},
+        {"a file before a value without one", {"Lib/hair-5.png"}, traits_with({{"hair", "brown-lcurled"}, {"face", "nope"}}), "picture error", "Lib/hair-5.png"},
+        {"a value without one before a file", {"Lib/shirt-2.png"}, traits_with({{"face", "nope"}, {"shirt", "red"}}), "invalid argument", "face \"nope\""},
+        {"logo before shirt", {"Lib/shirt-2.png", "Lib/logo-1.png"}, traits_with({{"shirt", "red"}, {"shirtlogo", "brasslark"}}), "picture error", "Lib/logo-1.png"},
+        {"the logo's own file without a shirt", {"Lib/logo-2.png"}, traits_with({{"shirtlogo", "smile"}}), "picture error", "Lib/logo-2.png"},
+        {"shorts before the body", {"Lib/basebody.png", "Lib/shorts-3.png"}, traits_with({{"shorts", "orange"}}), "picture error", "Lib/shorts-3.png"},
+        {"the body last", {"Lib/basebody.png"}, default_character_traits(), "picture error", "Lib/basebody.png"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
         test_support::write_fixture_assets(scratch.path());
         for (const char* file : c.removed)
             std::filesystem::remove(file);
-        std::string message = "no error";
-        try {
-            compose_character(c.traits);
-        } catch (const std::exception& error) {
-            message = error.what();
-        }
-        EXPECT_NE(message.find(c.expected), std::string::npos) << c.label << ": " << message;
+        const Failure failure = failure_of(c.traits);
+        EXPECT_EQ(failure.kind, c.kind) << failure.message;
+        EXPECT_NE(failure.message.find(c.expected), std::string::npos) << failure.message;
     }
 }
 

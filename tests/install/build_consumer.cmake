@@ -14,8 +14,9 @@ function(run)
 endfunction()
 
 # build_and_run(NAME TARGETS CMAKE_ARGS...): the consumer's TARGETS ("all" for
-# everything) built in WORK_DIR/NAME, then its random example run. One core:
-# the other is left to the tests that run beside this one.
+# everything) built in WORK_DIR/NAME, then its random example and its use of
+# the canvas and of the splash's error run. One core: the other is left to
+# the tests that run beside this one.
 function(build_and_run name targets)
   set(dir ${WORK_DIR}/${name})
   run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${dir} -G ${GENERATOR}
@@ -26,6 +27,32 @@ function(build_and_run name targets)
   if(NOT output STREQUAL "283205086263\n")
     message(FATAL_ERROR "${name}: random_example 1234 printed '${output}'")
   endif()
+  # In the build folder, which holds no splash pictures. The strip writes
+  # the platform name first.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${dir}/frame_and_splash
+    WORKING_DIRECTORY ${dir} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT output STREQUAL "Linux\ncanvas: 2 items\nsplash: Vornakit/thumb.png: file not found\n")
+    message(FATAL_ERROR "${name}: frame_and_splash ended with ${result}, printed '${output}'\n${errors}")
+  endif()
+endfunction()
+
+# The archives that the prefix holds, by name, and that none of them holds
+# test support.
+function(check_archives prefix)
+  file(GLOB_RECURSE archives ${prefix}/*.a)
+  set(names "")
+  foreach(archive IN LISTS archives)
+    get_filename_component(name ${archive} NAME)
+    list(APPEND names ${name})
+    file(STRINGS ${archive} test_support REGEX "HeadlessSession" LIMIT_COUNT 1)
+    if(test_support)
+      message(FATAL_ERROR "${archive} holds test support")
+    endif()
+  endforeach()
+  list(SORT names)
+  if(NOT names STREQUAL "libplatform_imaging.a;libplatform_toolkit.a;libvornakit.a")
+    message(FATAL_ERROR "the prefix holds the archives ${names}")
+  endif()
 endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -33,10 +60,12 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix --compon
 if(EXISTS ${WORK_DIR}/prefix/include/imaging OR EXISTS ${WORK_DIR}/prefix/include/toolkit)
   message(FATAL_ERROR "the platform layer's headers must stay private")
 endif()
+check_archives(${WORK_DIR}/prefix)
 # In one batch per program, as this project builds itself: the headers are
 # still compiled and checked, and Qt's are parsed once rather than per file.
 build_and_run(from-prefix all -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_UNITY_BUILD=ON)
-# The build tree's package exports the same targets; linking one example,
-# the quickest to compile, shows that they resolve there too.
-build_and_run(from-build-tree random_example -DVornakit_DIR=${BUILD_DIR}/Vornakit)
+# The build tree's package exports the same targets; linking the quickest
+# example to compile and the program that uses the canvas and the error
+# shows that they resolve there too.
+build_and_run(from-build-tree "random_example;frame_and_splash" -DVornakit_DIR=${BUILD_DIR}/Vornakit)
 file(REMOVE_RECURSE ${WORK_DIR})

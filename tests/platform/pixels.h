@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include <QImage>
@@ -40,10 +41,13 @@ inline Rgba pixel_at(const QImage& image, int x, int y)
     return {std::uint8_t(qRed(p)), std::uint8_t(qGreen(p)), std::uint8_t(qBlue(p)), std::uint8_t(qAlpha(p))};
 }
 
-// A width x height RGBA8888 picture from its pixels, row by row.
+// A width x height RGBA8888 picture from its pixels, row by row. A miscounted
+// fixture throws, in every build, rather than reading past its list.
 inline QImage rgba_picture(int width, int height, std::initializer_list<Rgba> pixels)
 {
-    Q_ASSERT(pixels.size() == std::size_t(width) * height);
+    if (pixels.size() != std::size_t(width) * std::size_t(height))
+        throw std::invalid_argument("rgba_picture: " + std::to_string(pixels.size()) + " pixels for a picture of "
+                                    + std::to_string(width) + " x " + std::to_string(height));
     QImage image(width, height, QImage::Format_RGBA8888);
     auto it = pixels.begin();
     for (int y = 0; y < height; ++y)

@@ -147,7 +147,8 @@ TEST_F(PngFiles, LeavesDamagedAndHugeFilesToQtsReader)
     }
 }
 
-// The reader keeps to the allocation limit the program gives Qt's reader.
+// The reader keeps to the allocation limit the program gives Qt's reader,
+// and to one of its own when the program lifts Qt's.
 TEST_F(PngFiles, KeepsToTheAllocationLimit)
 {
     QImage large(1024, 1024, QImage::Format_RGBA8888);
@@ -157,6 +158,8 @@ TEST_F(PngFiles, KeepsToTheAllocationLimit)
     QImageReader::setAllocationLimit(2);
     EXPECT_FALSE(read_common_png("large.png", Form::rgba));
     EXPECT_TRUE(message_of_load("large.png").starts_with("large.png: cannot decode: ")) << message_of_load("large.png");
+    QImageReader::setAllocationLimit(0);  // no limit, not one of 0 bytes
+    EXPECT_TRUE(read_common_png("large.png", Form::rgba));
     QImageReader::setAllocationLimit(previous);
     EXPECT_TRUE(read_common_png("large.png", Form::rgba));
 }

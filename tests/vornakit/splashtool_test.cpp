@@ -180,7 +180,7 @@ TEST(ComposeSplash, AColourInsetWithoutAlphaIsRefusedOnEveryBackground)
 {
     for (const QImage& background : {filled(3, 2, grey, QImage::Format_RGB32), grey_picture({{90, 90}})})
         EXPECT_THROW(splashtool::compose_splash(background, filled(1, 1, red, QImage::Format_RGB32)),
-                     picture::PictureError)
+                     splashtool::SplashPictureError)
             << background.format();
 }
 
@@ -365,21 +365,32 @@ TEST_F(Splash, UnusablePictureFailsBeforeAnyWindowAppears)
     struct Case {
         std::string label, img;
         std::function<void()> spoil;
+        std::string message;  // how the error begins
     };
     const std::vector<Case> cases = {
         {"inset without alpha", "composed",
-         [] { save(filled(2, 2, red, QImage::Format_RGB32), "Vornakit/thumbinset.png"); }},
-        {"missing default picture", "Vornakit/thumb.png", [] { fs::remove("Vornakit/thumb.png"); }},
-        {"missing inset", "composed", [] { fs::remove("Vornakit/thumbinset.png"); }},
-        {"missing background", "composed", [] { fs::remove("Lib/splash.png"); }},
-        {"undecodable background", "composed", [this] { scratch.write_file("Lib/splash.png", "not a png"); }},
+         [] { save(filled(2, 2, red, QImage::Format_RGB32), "Vornakit/thumbinset.png"); },
+         "Vornakit/thumbinset.png: paste_masked: the layer is a colour picture without an alpha channel"},
+        {"missing default picture", "Vornakit/thumb.png", [] { fs::remove("Vornakit/thumb.png"); },
+         "Vornakit/thumb.png: file not found"},
+        {"missing inset", "composed", [] { fs::remove("Vornakit/thumbinset.png"); },
+         "Vornakit/thumbinset.png: file not found"},
+        {"missing background", "composed", [] { fs::remove("Lib/splash.png"); }, "Lib/splash.png: file not found"},
+        {"undecodable background", "composed", [this] { scratch.write_file("Lib/splash.png", "not a png"); },
+         "Lib/splash.png: cannot decode: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         write_pictures();
         c.spoil();
         ShowCounter counter;
-        EXPECT_THROW(SplashScreen(50, c.img, 0), picture::PictureError);
+        std::string message = "no error";
+        try {
+            SplashScreen(50, c.img, 0);
+        } catch (const splashtool::SplashPictureError& error) {
+            message = error.what();
+        }
+        EXPECT_TRUE(message.starts_with(c.message)) << message;
         EXPECT_EQ(counter.shows, 0);
     }
 }

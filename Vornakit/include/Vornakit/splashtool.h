@@ -3,4 +3,5 @@
 #pragma once
 
 #include "Vornakit/splashtool/splash_picture.h"
+#include "Vornakit/splashtool/splash_picture_error.h"
 #include "Vornakit/splashtool/splash_screen.h"

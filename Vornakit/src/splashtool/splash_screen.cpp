@@ -26,6 +26,17 @@ void pause_for(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// The screen's copy of the picture may find no memory either, and that
+// error leaves the library as the splash's own too.
+QPixmap displayable_splash(const QImage& picture)
+{
+    try {
+        return picture::displayable(picture);
+    } catch (const picture::PictureError& error) {
+        throw SplashPictureError(error.what());
+    }
+}
+
 }  // namespace
 
 // The order of the steps matters: the picture is chosen before the label
@@ -33,7 +44,7 @@ void pause_for(int milliseconds)
 SplashScreen::SplashScreen(int timeout, const std::string& img, int delay_after_close)
     : QWidget(nullptr)
 {
-    this->img = picture::displayable(choose_splash_picture(img));
+    this->img = displayable_splash(choose_splash_picture(img));
     show_in_label();
     centre_on_screen();
     this->delay_after_close = delay_after_close;

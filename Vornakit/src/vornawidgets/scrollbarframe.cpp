@@ -7,19 +7,18 @@
 #include <QVBoxLayout>
 
 #include "Vornakit/vornaconsts.h"
-#include "toolkit/canvas.h"
 #include "toolkit/handler_guard.h"
 
 namespace vornawidgets {
 
 Scrollbarframe::Scrollbarframe(QWidget* parent) : QFrame(parent)
 {
-    canvas = new platform::Canvas(this);
+    canvas = new Canvas(this);
     child = new QFrame(canvas);
     // Centred on the canvas origin, so the scroll region runs from minus half
     // the content's size to plus half.
-    canvas->embed_widget(QPointF(0, 0), child, platform::Anchor::center);
-    connect(canvas, &platform::Canvas::resized, this, platform::guarded([this] { update_size(); }));
+    canvas->embed_widget(QPointF(0, 0), child, Canvas::Anchor::center);
+    connect(canvas, &Canvas::resized, this, platform::guarded([this] { update_size(); }));
     QTimer::singleShot(0, this, platform::guarded([this] { update_size(); }));
 
     auto* layout = new QVBoxLayout(this);

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 
-#include "toolkit/canvas.h"
 #include "toolkit/handler_guard.h"
 
 namespace vornawidgets {
@@ -15,7 +14,7 @@ constexpr int content_gap = 4;
 
 VerticalScrollbarframe::VerticalScrollbarframe(QWidget* parent) : QFrame(parent)
 {
-    canvas = new platform::Canvas(this);
+    canvas = new Canvas(this);
     // The pane's size comes from its parent's layout, not from its content.
     canvas->set_requested_size(QSize(2, 2));
     auto* layout = new QHBoxLayout(this);
@@ -25,10 +24,10 @@ VerticalScrollbarframe::VerticalScrollbarframe(QWidget* parent) : QFrame(parent)
     scr = new QScrollBar(Qt::Vertical, this);
     layout->addWidget(scr);
     canvas->attach_scrollbar(scr);
-    connect(canvas, &platform::Canvas::resized, this,
+    connect(canvas, &Canvas::resized, this,
             platform::guarded([this](int width, int height) { config(QSize(width, height)); }));
     child = new QFrame(canvas);
-    canvas_frame = canvas->embed_widget(QPointF(0, 0), child, platform::Anchor::north_west);
+    canvas_frame = canvas->embed_widget(QPointF(0, 0), child, Canvas::Anchor::north_west);
 }
 
 // The region is taken before the content is widened, so it has the width the

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QSize>
 
+#include "Vornakit/splashtool/splash_picture_error.h"
+
 namespace splashtool {
 
 // The default picture, shown exactly as its file holds it.
@@ -29,14 +31,15 @@ inline constexpr std::string_view background_path = "Lib/splash.png";
 QPoint inset_offset(QSize background, QSize inset);
 
 // The background with the inset pasted on it, in the background's own pixel
-// format. An inset without an alpha channel cannot serve as a mask and
-// throws picture::PictureError.
+// format. A colour inset without an alpha channel cannot serve as a mask
+// (a grey one masks with its grey values) and throws SplashPictureError.
 QImage compose_splash(QImage background, const QImage& inset);
 
 // The picture the splash shows for the constructor's `img` argument: the
 // default text selects that file unchanged; any other text, whatever it
 // names, selects the composed picture, and that file is never opened.
-// Missing or undecodable files throw picture::PictureError.
+// Missing or undecodable files throw SplashPictureError naming the file, and
+// so does a failed composition, naming the inset's.
 QImage choose_splash_picture(const std::string& img);
 
 }  // namespace splashtool

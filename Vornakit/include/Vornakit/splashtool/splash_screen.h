@@ -39,8 +39,8 @@ class SplashScreen : public QWidget, private virtual ApplicationKeeper {
 public:
     // Shows the picture that `img` selects for `timeout` ms (a negative
     // timeout counts as 0), then closes, which pauses `delay_after_close` ms.
-    // A picture that cannot be loaded or composed throws
-    // picture::PictureError before any window appears. A negative delay
+    // A picture that cannot be loaded, composed or made displayable throws
+    // SplashPictureError before any window appears. A negative delay
     // cannot be slept: it is reported on standard error as a failed event
     // handler, and the constructor returns without a pause.
     explicit SplashScreen(int timeout = 5000, const std::string& img = std::string(default_picture_path),

@@ -2,11 +2,9 @@
 
 #include <QFrame>
 
-class QScrollBar;
+#include "Vornakit/vornawidgets/canvas.h"
 
-namespace platform {
-class Canvas;
-}
+class QScrollBar;
 
 namespace vornawidgets {
 
@@ -28,7 +26,7 @@ public:
         fit_to_content();
     }
 
-    platform::Canvas* canvas;
+    Canvas* canvas;
     QFrame* child;
     QScrollBar* xscr;
 

@@ -3,11 +3,9 @@
 #include <QFrame>
 #include <QSize>
 
-class QScrollBar;
+#include "Vornakit/vornawidgets/canvas.h"
 
-namespace platform {
-class Canvas;
-}
+class QScrollBar;
 
 namespace vornawidgets {
 
@@ -23,7 +21,7 @@ public:
     // On every resize of the canvas, with its new size.
     void config(QSize event);
 
-    platform::Canvas* canvas;
+    Canvas* canvas;
     QScrollBar* scr;
     QFrame* child;
     int canvas_frame;
