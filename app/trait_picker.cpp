@@ -137,8 +137,9 @@ QToolButton* TraitPicker::add_button(vornawidgets::Scrollbarframe* strip, const 
     return button;
 }
 
-// The colour buttons open their menus on a mouse press alone; screen readers
-// say so before the user reaches for the mouse.
+// The colour buttons open their menus on a mouse press only, so nothing about
+// them shows it; to screen readers they are buttons that open a popup, and
+// their descriptions say so in words.
 QToolButton* TraitPicker::add_colour_button(const PickerButton& button, const char* description)
 {
     QToolButton* colour_button = add_button(shirts_, button.text, button.thumbnail);
