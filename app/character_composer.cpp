@@ -49,12 +49,6 @@ struct CompositionPlan {
     std::vector<Layer> layers;
 };
 
-bool wears_no_shirt(const CharacterTraits& traits)
-{
-    const auto shirt = traits.find("shirt");
-    return shirt != traits.end() && shirt->second == "none";
-}
-
 // Without a shirt there is nothing to print a logo on: the logo layer is
 // blank whatever the record holds, and the record keeps the logo for when a
 // shirt is chosen again. The logo's own file is read all the same, and a
@@ -116,6 +110,12 @@ std::map<std::string, QImage> read_layer_files(const std::vector<LayerSource>& r
 }
 
 }  // namespace
+
+bool wears_no_shirt(const CharacterTraits& traits)
+{
+    const auto shirt = traits.find("shirt");
+    return shirt != traits.end() && shirt->second == "none";
+}
 
 QImage compose_character(const CharacterTraits& traits)
 {

@@ -10,7 +10,9 @@
 
 #include "Vornakit/vornawidgets.h"
 #include "app/character_composer.h"
+#include "app/character_description.h"
 #include "app/trait_catalogue.h"
+#include "toolkit/accessible_role.h"
 #include "toolkit/canvas.h"
 #include "toolkit/handler_guard.h"
 #include "imaging/picture.h"
@@ -26,6 +28,8 @@ constexpr int initial_width = 850;
 constexpr int initial_height = 400;
 // Room around the figure at zoom 1 in the initial split of the panes.
 constexpr int preview_margin = 24;
+// What screen readers call the preview; its description says the figure.
+constexpr const char* preview_name = "Character";
 
 }  // namespace
 
@@ -87,6 +91,8 @@ void Editor::create_left_pane()
 void Editor::create_preview_canvas()
 {
     c_ = new platform::Canvas;
+    platform::set_accessible_role(*c_, QAccessible::Graphic);
+    c_->setAccessibleName(preview_name);
     c_->set_background(QColor(0, 0, 255));
     c_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     static_cast<QVBoxLayout*>(left_->layout())->addWidget(c_, 1);
@@ -188,14 +194,18 @@ void Editor::clear_shortsandshirts()
 }
 
 // The new composite is stored unscaled in pil_image too, so a zoom factor at
-// which scaling fails shows it at its natural size.
+// which scaling fails shows it at its natural size. Either way the new
+// figure is shown, so its description goes with it; Qt announces the change
+// to screen readers.
 void Editor::render_character()
 {
     const QImage base = compose_character(character_traits_);
+    const QString description = QString::fromStdString(describe_character(character_traits_));
     pil_image_ = base;
     orig_image_ = base;
     if (composed_)
         composed_(base);
+    c_->setAccessibleDescription(description);
     zoom(zoom_factor_);
 }
 

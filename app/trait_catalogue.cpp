@@ -32,7 +32,7 @@ constexpr TraitRow rows[] = {
     {"face", "reel", "Realistic", "Lib/face-5.png",
      {8, "happiimg", "Lib/facethumb-1.png", natural}, face_section},
 
-    {"hair", "bald", "None", "Lib/hair-1.png",
+    {"hair", "bald", none_text, "Lib/hair-1.png",
      {2, "baldimg", "Lib/hairthumb-1.png", natural}, hair_section},
     {"hair", "brown-lcurled", "Brown (Long Curled)", "Lib/hair-5.png",
      {6, "browncurledimg", "Lib/hairthumb-5.png", natural}, hair_section},
@@ -82,7 +82,7 @@ constexpr TraitRow rows[] = {
      {27, "grayshortimg", "Lib/shortthumb-7.png", menu_entry}, shorts_menu},
 
     // The logo's "None" shows the same picture as the clothes' "None".
-    {"shirtlogo", "none", "None", blank_layer_file,
+    {"shirtlogo", "none", none_text, blank_layer_file,
      clothes_none_button.thumbnail, shirt_logo_section},
     {"shirtlogo", "brasslark", "Brasslark", "Lib/logo-1.png",
      {29, "brasslarklogoimg", "Lib/logothumb-1.png", natural}, shirt_logo_section},
@@ -111,13 +111,18 @@ CharacterTraits default_character_traits()
     return traits;
 }
 
-std::optional<std::string> layer_file(const std::string& key, const std::string& value)
+const TraitRow* row_of(const std::string& key, const std::string& value)
 {
     const auto found = std::find_if(std::begin(rows), std::end(rows),
                                     [&](const TraitRow& row) { return row.key == key && row.value == value; });
-    if (found == std::end(rows))
-        return std::nullopt;
-    return found->layer_file;
+    return found == std::end(rows) ? nullptr : found;
+}
+
+std::optional<std::string> layer_file(const std::string& key, const std::string& value)
+{
+    if (const TraitRow* row = row_of(key, value))
+        return row->layer_file;
+    return std::nullopt;
 }
 
 std::vector<std::string> values_of(const std::string& key)

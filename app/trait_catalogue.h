@@ -56,6 +56,9 @@ struct TraitRow {
     PickerPlace place;
 };
 
+// The text of every choice that takes a trait off: hair, clothes or logo.
+inline constexpr const char* none_text = "None";
+
 // The picker's buttons that set no single value: the clothes "None" takes off
 // shirt and shorts, and the colour buttons open their menus.
 struct PickerButton {
@@ -63,7 +66,7 @@ struct PickerButton {
     Thumbnail thumbnail;
 };
 
-inline constexpr PickerButton clothes_none_button{"None", {1, "noneimg", "Lib/none.png"}};
+inline constexpr PickerButton clothes_none_button{none_text, {1, "noneimg", "Lib/none.png"}};
 inline constexpr PickerButton shirt_menu_button{"Shirt Color", {12, "shirtimg", "Lib/shirtthumb-1.png"}};
 inline constexpr PickerButton shorts_menu_button{"Shorts Color", {20, "shortimg", "Lib/shortthumb-1.png"}};
 
@@ -72,6 +75,9 @@ std::span<const TraitRow> trait_rows();
 
 // A bald, happy figure without clothes or logo.
 CharacterTraits default_character_traits();
+
+// The row of `value` of `key`, or nullptr when there is none.
+const TraitRow* row_of(const std::string& key, const std::string& value);
 
 // The layer file of `value` of `key`, or nothing when the value has none.
 std::optional<std::string> layer_file(const std::string& key, const std::string& value);

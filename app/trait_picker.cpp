@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Vornakit/vornawidgets.h"
+#include "toolkit/accessible_role.h"
 #include "toolkit/handler_guard.h"
 #include "toolkit/mouse_press_binding.h"
 #include "toolkit/picture_button.h"
@@ -16,6 +17,13 @@ namespace dollwick {
 namespace {
 
 constexpr int side_margin = 5;
+
+// The sections' titles, shown in their captions. Screen readers also say
+// them on the sections' "None" buttons, which read alike.
+constexpr const char* hair_title = "Hair";
+constexpr const char* face_title = "Face";
+constexpr const char* clothes_title = "Clothes";
+constexpr const char* shirt_logo_title = "Shirt Logo";
 
 // The box layout that a section pane or a strip's row was given when built.
 QBoxLayout& box_layout_of(QWidget* widget)
@@ -49,8 +57,8 @@ void TraitPicker::build_sections()
 {
     build_hair_section();
     build_face_section();
-    solidclr_shirt_menu_ = build_colour_menu(PickerPlace::shirt_menu);
-    solidclr_short_menu_ = build_colour_menu(PickerPlace::shorts_menu);
+    solidclr_shirt_menu_ = build_colour_menu(PickerPlace::shirt_menu, shirt_menu_button.text);
+    solidclr_short_menu_ = build_colour_menu(PickerPlace::shorts_menu, shorts_menu_button.text);
     build_clothes_section();
     build_shirt_logo_section();
 }
@@ -77,31 +85,34 @@ void TraitPicker::menu_solidshort(const QMouseEvent& event) const
 
 void TraitPicker::build_hair_section()
 {
-    hare_hair_ = build_section("Hair: ");
+    hare_hair_ = build_section(hair_title);
     add_choices(hare_hair_, PickerPlace::hair_section);
+    describe_none_by_section(hare_hair_, hair_title);
 }
 
 void TraitPicker::build_face_section()
 {
-    poker_face_ = build_section("Face: ");
+    poker_face_ = build_section(face_title);
     add_choices(poker_face_, PickerPlace::face_section);
 }
 
 // The whole-shirt choices stand between the two colour buttons.
 void TraitPicker::build_clothes_section()
 {
-    shirts_ = build_section("Clothes: ");
+    shirts_ = build_section(clothes_title);
     QToolButton* none = add_button(shirts_, clothes_none_button.text, clothes_none_button.thumbnail);
     QObject::connect(none, &QToolButton::clicked, none, platform::guarded([this] { actions_.clear_shortsandshirts(); }));
-    solid_ = add_button(shirts_, shirt_menu_button.text, shirt_menu_button.thumbnail);
+    describe_none_by_section(shirts_, clothes_title);
+    solid_ = add_colour_button(shirt_menu_button, "Opens a menu of shirt colors");
     add_choices(shirts_, PickerPlace::clothes_section);
-    shorts_ = add_button(shirts_, shorts_menu_button.text, shorts_menu_button.thumbnail);
+    shorts_ = add_colour_button(shorts_menu_button, "Opens a menu of shorts colors");
 }
 
 void TraitPicker::build_shirt_logo_section()
 {
-    shirt_logos_ = build_section("Shirt Logo: ");
+    shirt_logos_ = build_section(shirt_logo_title);
     add_choices(shirt_logos_, PickerPlace::shirt_logo_section);
+    describe_none_by_section(shirt_logos_, shirt_logo_title);
 }
 
 // A caption and a strip, stacked under the sections before them; the space
@@ -109,7 +120,7 @@ void TraitPicker::build_shirt_logo_section()
 vornawidgets::Scrollbarframe* TraitPicker::build_section(const char* title)
 {
     QBoxLayout& sections = box_layout_of(right_->child);
-    auto* caption = new QLabel(title, right_->child);
+    auto* caption = new QLabel(QString(title) + ": ", right_->child);
     sections.insertWidget(sections.count() - 1, caption);
     auto* strip = new vornawidgets::Scrollbarframe(right_->child);
     sections.insertWidget(sections.count() - 1, strip);
@@ -126,6 +137,26 @@ QToolButton* TraitPicker::add_button(vornawidgets::Scrollbarframe* strip, const 
     return button;
 }
 
+// The colour buttons open their menus on a mouse press only, so nothing about
+// them shows it; to screen readers they are buttons that open a popup, and
+// their descriptions say so in words.
+QToolButton* TraitPicker::add_colour_button(const PickerButton& button, const char* description)
+{
+    QToolButton* colour_button = add_button(shirts_, button.text, button.thumbnail);
+    platform::set_accessible_role(*colour_button, QAccessible::ButtonMenu);
+    colour_button->setAccessibleDescription(description);
+    return colour_button;
+}
+
+// Hair, clothes and logo each have a "None": its visible text stays, and
+// screen readers tell the three apart by their sections.
+void TraitPicker::describe_none_by_section(vornawidgets::Scrollbarframe* strip, const char* title)
+{
+    for (QToolButton* button : strip->child->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (button->text() == none_text)
+            button->setAccessibleDescription(title);
+}
+
 void TraitPicker::add_choices(vornawidgets::Scrollbarframe* strip, PickerPlace place)
 {
     for (const TraitRow& row : rows_offered_in(place)) {
@@ -137,9 +168,10 @@ void TraitPicker::add_choices(vornawidgets::Scrollbarframe* strip, PickerPlace p
     }
 }
 
-platform::PictureMenu* TraitPicker::build_colour_menu(PickerPlace place)
+platform::PictureMenu* TraitPicker::build_colour_menu(PickerPlace place, const char* name)
 {
     auto* menu = new platform::PictureMenu(root_);
+    menu->setAccessibleName(name);
     for (const TraitRow& row : rows_offered_in(place)) {
         const std::string key = row.key;
         const std::string value = row.value;

@@ -57,9 +57,13 @@ public:
 private:
     vornawidgets::Scrollbarframe* build_section(const char* title);
     QToolButton* add_button(vornawidgets::Scrollbarframe* strip, const char* text, const Thumbnail& thumbnail);
+    QToolButton* add_colour_button(const PickerButton& button, const char* description);
+    void describe_none_by_section(vornawidgets::Scrollbarframe* strip, const char* title);
     // A button for every value that the catalogue offers in `place`.
     void add_choices(vornawidgets::Scrollbarframe* strip, PickerPlace place);
-    platform::PictureMenu* build_colour_menu(PickerPlace place);
+    // A menu of the colours that the catalogue offers in `place`, named for
+    // screen readers after the button that opens it.
+    platform::PictureMenu* build_colour_menu(PickerPlace place, const char* name);
     void build_hair_section();
     void build_face_section();
     void build_clothes_section();

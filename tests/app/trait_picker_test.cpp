@@ -2,12 +2,15 @@
 
 #include <array>
 #include <memory>
+#include <tuple>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
@@ -296,6 +299,174 @@ TEST_F(TraitPickerTest, TheRightPaneScrollsWhenTheWindowIsShort)
     editor->window().resize(850, 200);
     QApplication::processEvents();
     EXPECT_GT(picker().pane().scr->maximum(), 0);
+}
+
+// What a screen reader finds, read through Qt's accessibility interfaces from
+// the window down, as its AT-SPI bridge serves them.
+struct Spoken {
+    QAccessible::Role role;
+    QString name;
+    QString description;
+    bool operator==(const Spoken&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Spoken& spoken)
+{
+    return out << spoken.role << " \"" << spoken.name.toStdString() << "\" \"" << spoken.description.toStdString()
+               << "\"";
+}
+
+Spoken spoken(QAccessibleInterface& shown)
+{
+    return {shown.role(), shown.text(QAccessible::Name), shown.text(QAccessible::Description)};
+}
+
+// Every node of `role` below `top`, in the order of the tree.
+std::vector<QAccessibleInterface*> nodes_below(QAccessibleInterface& top, std::initializer_list<QAccessible::Role> roles)
+{
+    std::vector<QAccessibleInterface*> found;
+    for (int i = 0; i < top.childCount(); ++i) {
+        QAccessibleInterface* child = top.child(i);
+        if (std::find(roles.begin(), roles.end(), child->role()) != roles.end())
+            found.push_back(child);
+        const std::vector<QAccessibleInterface*> deeper = nodes_below(*child, roles);
+        found.insert(found.end(), deeper.begin(), deeper.end());
+    }
+    return found;
+}
+
+QAccessibleInterface& window_node(const Editor& editor)
+{
+    return *QAccessible::queryAccessibleInterface(&editor.window());
+}
+
+TEST_F(TraitPickerTest, AScreenReaderTellsEveryButtonApart)
+{
+    using enum QAccessible::Role;
+    // A button without a description of its own is described by its tool tip,
+    // its text. The picker's buttons come in the order they are shown.
+    const Spoken expected[] = {
+        {PushButton, "None", "Hair"},
+        {PushButton, "Brown (Long Curled)", "Brown (Long Curled)"},
+        {PushButton, "Blonde (Spiky)", "Blonde (Spiky)"},
+        {PushButton, "Blonde (Long Curled)", "Blonde (Long Curled)"},
+        {PushButton, "Blonde (Short Curled)", "Blonde (Short Curled)"},
+        {PushButton, "Quiffton", "Quiffton"},
+        {PushButton, "Happy", "Happy"},
+        {PushButton, "Sad", "Sad"},
+        {PushButton, "Nervous", "Nervous"},
+        {PushButton, "Worried", "Worried"},
+        {PushButton, "Realistic", "Realistic"},
+        {PushButton, "None", "Clothes"},
+        {ButtonMenu, "Shirt Color", "Opens a menu of shirt colors"},
+        {PushButton, "Rainbow Shirt", "Rainbow Shirt"},
+        {ButtonMenu, "Shorts Color", "Opens a menu of shorts colors"},
+        {PushButton, "None", "Shirt Logo"},
+        {PushButton, "Brasslark", "Brasslark"},
+        {PushButton, "Smile", "Smile"},
+    };
+    std::vector<Spoken> found;
+    int saves = 0;
+    for (QAccessibleInterface* button : nodes_below(window_node(*editor), {PushButton, ButtonMenu})) {
+        if (button->object() == &editor->save_button()) {
+            EXPECT_EQ(spoken(*button), (Spoken{PushButton, "Save", ""}));
+            ++saves;
+            continue;
+        }
+        found.push_back(spoken(*button));
+        EXPECT_EQ(button->state().hasPopup, button->role() == ButtonMenu) << found.back();
+    }
+    EXPECT_EQ(found, std::vector<Spoken>(std::begin(expected), std::end(expected)));
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(TraitPickerTest, TheColourMenusAreNamedAfterTheirButtonsAndTheirEntriesAfterTheColours)
+{
+    const QStringList colours{"Pink", "Red", "Orange", "Green", "Blue", "Purple", "Gray"};
+    for (const auto& [menu, name] : {std::tuple{&picker().shirt_menu(), "Shirt Color"},
+                                     std::tuple{&picker().shorts_menu(), "Shorts Color"}}) {
+        QAccessibleInterface& shown = *QAccessible::queryAccessibleInterface(const_cast<platform::PictureMenu*>(menu));
+        EXPECT_EQ(shown.role(), QAccessible::PopupMenu);
+        EXPECT_EQ(shown.text(QAccessible::Name), name);
+        QStringList entries;
+        for (QAccessibleInterface* entry : nodes_below(shown, {QAccessible::MenuItem}))
+            entries << entry->text(QAccessible::Name);
+        EXPECT_EQ(entries, colours) << name;
+    }
+}
+
+TEST_F(TraitPickerTest, ThePreviewIsAnImageThatSaysTheFigureAfterEveryChoice)
+{
+    const std::vector<QAccessibleInterface*> images = nodes_below(window_node(*editor), {QAccessible::Graphic});
+    ASSERT_EQ(images.size(), 1u);
+    QAccessibleInterface& preview = *images[0];
+    EXPECT_EQ(preview.object(), &editor->canvas());
+    EXPECT_EQ(preview.text(QAccessible::Name), "Character");
+    EXPECT_EQ(preview.text(QAccessible::Description), "Hair: None, Face: Happy, Shirt: None, Shorts: None");
+
+    struct Step {
+        const Scrollbarframe& (*strip)(const dollwick::TraitPicker&);
+        const char* button;
+        const char* description;
+    };
+    const Step steps[] = {
+        {hair, "Blonde (Spiky)", "Hair: Blonde (Spiky), Face: Happy, Shirt: None, Shorts: None"},
+        {face, "Worried", "Hair: Blonde (Spiky), Face: Worried, Shirt: None, Shorts: None"},
+        {logo, "Smile", "Hair: Blonde (Spiky), Face: Worried, Shirt: None, Shorts: None"},
+        {clothes, "Rainbow Shirt", "Hair: Blonde (Spiky), Face: Worried, Shirt: Rainbow Shirt, Shirt Logo: Smile, Shorts: None"},
+        {clothes, "None", "Hair: Blonde (Spiky), Face: Worried, Shirt: None, Shorts: None"},
+    };
+    for (const Step& step : steps) {
+        QTest::mouseClick(button(step.strip(picker()), step.button), Qt::LeftButton);
+        EXPECT_EQ(preview.text(QAccessible::Description), step.description) << step.button;
+    }
+    QTest::mousePress(&picker().shorts_colour_button(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(entry(picker().shorts_menu(), "Gray"), Qt::LeftButton);
+    EXPECT_EQ(preview.text(QAccessible::Description), "Hair: Blonde (Spiky), Face: Worried, Shirt: None, Shorts: Gray");
+}
+
+// Tab walks the picker's rows as they are shown, left to right and top to
+// bottom, and back to Save; Space chooses as a click does, except on the
+// colour buttons, which open their menus on a mouse press only.
+TEST_F(TraitPickerTest, TabFollowsTheRowsAndSpaceChoosesExceptOnTheColourButtons)
+{
+    editor->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor->window()));
+    editor->save_button().setFocus();
+    struct Stop {
+        const char* text;
+        const char* key;  // nullptr: Space changes nothing
+        const char* value;
+    };
+    const Stop stops[] = {
+        {"None", "hair", "bald"}, {"Brown (Long Curled)", "hair", "brown-lcurled"},
+        {"Blonde (Spiky)", "hair", "blondspiky"}, {"Blonde (Long Curled)", "hair", "blonde-lcurled"},
+        {"Blonde (Short Curled)", "hair", "blonde-scurled"}, {"Quiffton", "hair", "ewww"},
+        {"Happy", "face", "happy"}, {"Sad", "face", "sad"}, {"Nervous", "face", "nerv"},
+        {"Worried", "face", "worry"}, {"Realistic", "face", "reel"},
+        {"None", "shorts", "none"}, {"Shirt Color", nullptr, nullptr}, {"Rainbow Shirt", "shirt", "rainbow"},
+        {"Shorts Color", nullptr, nullptr},
+        {"None", "shirtlogo", "none"}, {"Brasslark", "shirtlogo", "brasslark"}, {"Smile", "shirtlogo", "smile"},
+    };
+    for (const Stop& stop : stops) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* reached = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        ASSERT_TRUE(reached && picker().pane().isAncestorOf(reached)) << "before " << stop.text;
+        EXPECT_EQ(reached->text(), stop.text);
+        editor->change_chartraits("shorts", "blue");
+        compositions = 0;
+        QTest::keyClick(reached, Qt::Key_Space);
+        QApplication::processEvents();
+        if (stop.key) {
+            EXPECT_EQ(editor->character_traits().at(stop.key), stop.value) << stop.text;
+            EXPECT_GE(compositions, 1) << stop.text;
+        } else {
+            EXPECT_EQ(compositions, 0) << stop.text;
+            EXPECT_FALSE(picker().shirt_menu().isVisible() || picker().shorts_menu().isVisible()) << stop.text;
+        }
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &editor->save_button()) << "and round again";
 }
 
 }  // namespace
