@@ -81,12 +81,14 @@ bool has_wrong_adler32(const std::vector<PngChunk>& chunks, const QImage& pictur
         || big_endian(stream.data() + checksum_at) != libdeflate_adler32(1, rows.data(), rows.size());
 }
 
-// A PLTE chunk without entries: libpng refuses a palette of none, which in
-// an RGB file is only a suggestion that our reader passes over.
-bool has_empty_palette(const std::vector<PngChunk>& chunks)
+// A PLTE chunk without entries, or a second one: libpng refuses either,
+// though in an RGB file a palette is only a suggestion, which our reader
+// passes over.
+bool has_refused_palette(const std::vector<PngChunk>& chunks)
 {
+    int palettes = 0;
     for (const PngChunk& chunk : chunks)
-        if (chunk.type == "PLTE" && chunk.length == 0)
+        if (chunk.type == "PLTE" && (chunk.length == 0 || ++palettes == 2))
             return true;
     return false;
 }
@@ -94,7 +96,7 @@ bool has_empty_palette(const std::vector<PngChunk>& chunks)
 bool has_flaw_that_only_qt_refuses(const std::uint8_t* data, std::size_t size, const QImage& ours)
 {
     const std::vector<PngChunk> chunks = fuzz::png_chunks(data, size);
-    return has_wrong_adler32(chunks, ours) || has_empty_palette(chunks);
+    return has_wrong_adler32(chunks, ours) || has_refused_palette(chunks);
 }
 
 void check_decoded(const std::string& path, const QImage& ours, const QImage& qt, const std::uint8_t* data,
