@@ -7,13 +7,21 @@ set(DOLLWICK_COMPILE_FLAGS "")
 set(DOLLWICK_LINK_FLAGS "")
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   list(APPEND DOLLWICK_COMPILE_FLAGS -Wall -Wextra)
-  if(DOLLWICK_SANITIZE)
+  if(DOLLWICK_SANITIZE OR DOLLWICK_FUZZ)
     set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined)
     list(APPEND DOLLWICK_COMPILE_FLAGS ${sanitizers} -fno-omit-frame-pointer)
     list(APPEND DOLLWICK_LINK_FLAGS ${sanitizers})
   endif()
 elseif(DOLLWICK_SANITIZE)
   message(FATAL_ERROR "DOLLWICK_SANITIZE needs GCC or Clang")
+endif()
+if(DOLLWICK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "DOLLWICK_FUZZ needs Clang, for libFuzzer: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # All our code records its coverage for the fuzzer's guidance; only the
+  # fuzz targets link libFuzzer itself (fuzz/CMakeLists.txt).
+  list(APPEND DOLLWICK_COMPILE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
 # dollwick_use_build_flags(TARGET): warnings, and the sanitizers when enabled.

@@ -49,23 +49,28 @@ void write_bitmap(QDataStream& out, const QImage& icon)
     out << quint32(0) << quint32(image_bytes(icon) - bitmap_header_size) << qint32(0) << qint32(0) << quint32(0)
         << quint32(0);
 
+    // Through plain pointers: QByteArray's operator[] checks for sharing at
+    // every byte.
     QByteArray colours(width * 4, '\0');
+    char* const bgra = colours.data();
     for (int y = height - 1; y >= 0; --y) {
         const uchar* pixel = icon.constScanLine(y);
         for (int x = 0; x < width; ++x, pixel += 4) {
-            colours[4 * x] = char(pixel[2]);
-            colours[4 * x + 1] = char(pixel[1]);
-            colours[4 * x + 2] = char(pixel[0]);
-            colours[4 * x + 3] = char(pixel[3]);
+            bgra[4 * x] = char(pixel[2]);
+            bgra[4 * x + 1] = char(pixel[1]);
+            bgra[4 * x + 2] = char(pixel[0]);
+            bgra[4 * x + 3] = char(pixel[3]);
         }
         out.writeRawData(colours.constData(), int(colours.size()));
     }
+    QByteArray mask(mask_row_bytes(width), '\0');
     for (int y = height - 1; y >= 0; --y) {
-        QByteArray mask(mask_row_bytes(width), '\0');
+        mask.fill('\0');
+        char* const bits = mask.data();
         const uchar* pixel = icon.constScanLine(y);
         for (int x = 0; x < width; ++x)
             if (pixel[4 * x + 3] == 0)
-                mask[x / 8] = char(mask[x / 8] | (0x80 >> (x % 8)));
+                bits[x / 8] = char(bits[x / 8] | (0x80 >> (x % 8)));
         out.writeRawData(mask.constData(), int(mask.size()));
     }
 }

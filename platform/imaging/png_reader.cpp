@@ -144,7 +144,7 @@ std::optional<Chunks> chunks_of(Bytes& file)
     if (file.size < 8 || std::memcmp(file.data.get(), signature, 8) != 0)
         return std::nullopt;
     Chunks chunks;
-    bool seen_header = false, in_pixel_data = false, after_pixel_data = false;
+    bool seen_header = false, seen_resolution = false, in_pixel_data = false, after_pixel_data = false;
     for (std::size_t at = 8;;) {
         if (file.size - at < 12)
             return std::nullopt;
@@ -180,6 +180,12 @@ std::optional<Chunks> chunks_of(Bytes& file)
         } else if (is_chunk(type, "IEND")) {
             return chunks.pixel_data ? std::optional(chunks) : std::nullopt;
         } else if (is_chunk(type, "pHYs") && length == 9) {
+            // Qt's reader takes the resolution of the first pHYs before the
+            // pixel data and passes over any other; files with another are
+            // left to it rather than copying its precedence.
+            if (seen_resolution || chunks.pixel_data)
+                return std::nullopt;
+            seen_resolution = true;
             if (data[8] == 1)  // the unit is the metre
                 chunks.dots_per_metre = QSize(int(big_endian(data)), int(big_endian(data + 4)));
         } else if (!is_ignored_chunk(type)) {

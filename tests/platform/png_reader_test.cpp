@@ -116,6 +116,39 @@ TEST_F(PngFiles, JoinsPixelDataOverChunks)
     expect_read_as_qt_reads_it("split.png");
 }
 
+// Qt's reader takes its resolution from the first pHYs chunk before the
+// pixel data alone: a file with another gets it from Qt's reader.
+TEST_F(PngFiles, TakesTheResolutionThatQtTakes)
+{
+    const std::string sound = filtered_png(2, {0});
+    const std::size_t pixel_data_at = sound.find("IDAT") - 4, end_at = sound.size() - 12;
+    const auto with = [&](const std::string& before, const std::string& after) {
+        return sound.substr(0, pixel_data_at) + before + sound.substr(pixel_data_at, end_at - pixel_data_at) + after
+            + sound.substr(end_at);
+    };
+    const auto resolution = [](std::uint32_t x, std::uint32_t y, char unit) {
+        return png_chunk("pHYs", big_endian(x) + big_endian(y) + std::string(1, unit));
+    };
+    const std::string metres = resolution(1000, 2000, 1);
+    const Fixture cases[] = {
+        {"before.png", with(metres, "")},
+        {"after-pixel-data.png", with("", metres)},
+        {"twice.png", with(metres + resolution(3000, 4000, 1), "")},
+        {"unitless-first.png", with(resolution(3000, 4000, 0) + metres, "")},
+    };
+    for (const Fixture& c : cases) {
+        write(c.file, c.contents);
+        const QImage by_qt = QImageReader(QString::fromStdString(c.file)).read();
+        ASSERT_FALSE(by_qt.isNull()) << c.file;
+        for (const Form form : {Form::own, Form::rgba})
+            if (const std::optional<QImage> own = read_common_png(c.file, form)) {
+                EXPECT_EQ(own->dotsPerMeterX(), by_qt.dotsPerMeterX()) << c.file;
+                EXPECT_EQ(own->dotsPerMeterY(), by_qt.dotsPerMeterY()) << c.file;
+            }
+    }
+    expect_read_as_qt_reads_it("before.png");
+}
+
 // Files that are damaged, or that claim more than may be allocated, are
 // left to Qt's reader, which refuses them with its reason.
 TEST_F(PngFiles, LeavesDamagedAndHugeFilesToQtsReader)
