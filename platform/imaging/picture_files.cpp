@@ -9,6 +9,7 @@
 #include "imaging/ico_writer.h"
 #include "imaging/picture.h"
 #include "imaging/png_reader.h"
+#include "imaging/png_truncation.h"
 
 namespace picture {
 
@@ -45,6 +46,8 @@ QImage decode(const std::string& path, Form form)
     // always has been.
     if (std::optional<QImage> common = detail::read_common_png(path, form))
         return std::move(*common);
+    if (detail::png_ends_before_its_pixel_data(name))
+        fail(path, "cannot decode: the file ends before its pixel data");
     // Qt's reader refuses pictures whose pixels would exceed its allocation
     // limit (256 MB unless the application changes it) before allocating.
     QImageReader reader(name);

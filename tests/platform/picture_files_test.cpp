@@ -13,6 +13,7 @@
 namespace {
 
 using picture::Rgba;
+using picture_test::big_endian;
 using picture_test::message_of_load;
 using picture_test::pixel_at;
 using picture_test::png_chunk;
@@ -49,6 +50,18 @@ TEST_F(PictureFiles, LoadErrorsNameThePathAndTheReason)
             EXPECT_EQ(error.what(), message_of_load(file));
         }
     }
+}
+
+// A chunk before the pixel data that claims far more than the file holds
+// would have Qt's reader allocate all of it; the file is refused first.
+TEST_F(PictureFiles, AFileThatEndsBeforeItsPixelDataIsRefusedBeforeQtsReader)
+{
+    const std::string header = png_signature + png_header(2, 2, 6);
+    const std::string claims_gigabytes = big_endian(0x70000000u) + "sPLT" + std::string(200, 'x');
+    scratch.write_file("short.png", header + claims_gigabytes);
+    EXPECT_EQ(message_of_load("short.png"), "short.png: cannot decode: the file ends before its pixel data");
+    scratch.write_file("cut.png", header + png_chunk("tEXt", "Comment").substr(0, 10));
+    EXPECT_EQ(message_of_load("cut.png"), "cut.png: cannot decode: the file ends before its pixel data");
 }
 
 // Files decode in their own form; to_rgba keeps their colours and makes
