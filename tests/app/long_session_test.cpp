@@ -7,6 +7,7 @@
 // Too long for every run of the suite: it has the CTest label "long" (see
 // CMakeLists.txt). DOLLWICK_SESSION_SEED and DOLLWICK_SESSION_CHOICES repeat
 // or lengthen a session.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +28,8 @@
 #endif
 #endif
 #if defined(DOLLWICK_SANITIZER_ALLOCATOR)
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' runtime has it; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
