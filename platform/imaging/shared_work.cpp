@@ -99,12 +99,14 @@ void share_work(std::size_t count, std::size_t helpers, const std::function<void
         return;
     const auto batch = std::make_shared<Batch>(count, piece);
     helpers = std::min({helpers, count - 1, static_cast<std::size_t>(core_count() - 1)});
-    // A helper the pool cannot give now (its threads busy, no memory for the
-    // task) is simply not had: the calling thread does its share.
+    // Queued rather than tried: a helper of the previous call may still be
+    // on its way back to the pool, and a tried one would then be refused.
+    // One that starts only once all pieces are taken ends at once, and one
+    // the pool cannot have (no memory for the task) is simply not had: the
+    // calling thread does its share.
     try {
         for (std::size_t h = 0; h < helpers; ++h)
-            if (!helper_threads().tryStart([batch] { batch->take_pieces(); }))
-                break;
+            helper_threads().start([batch] { batch->take_pieces(); });
     } catch (const std::bad_alloc&) {
     }
     batch->take_pieces();
