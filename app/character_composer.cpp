@@ -100,7 +100,7 @@ std::map<std::string, QImage> read_layer_files(const std::vector<LayerSource>& r
             files.push_back(source.file);
     }
     const std::vector<QImage> decoded =
-        picture::make_side_by_side(files.size(), [files](std::size_t i) { return picture::load_rgba(files[i]); });
+        picture::make_side_by_side(files.size(), [&files](std::size_t i) { return picture::load_rgba(files[i]); });
     if (!no_layer.empty())
         throw std::invalid_argument(no_layer);
     std::map<std::string, QImage> pictures;

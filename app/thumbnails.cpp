@@ -33,7 +33,7 @@ void Thumbnails::load()
 {
     const std::vector<Thumbnail> thumbnails = thumbnails_in_load_order();
     const std::vector<QImage> pictures = picture::make_side_by_side(
-        thumbnails.size(), [thumbnails](std::size_t i) { return thumbnail_picture(thumbnails[i]); });
+        thumbnails.size(), [&thumbnails](std::size_t i) { return thumbnail_picture(thumbnails[i]); });
     std::map<std::string, QPixmap> loaded;
     for (std::size_t i = 0; i < thumbnails.size(); ++i)
         loaded[thumbnails[i].name] = picture::displayable(pictures[i]);

@@ -10,21 +10,16 @@
 
 namespace picture {
 
-// Returns make(0) ... make(count - 1), made on the calling thread and on the
-// threads of a small pool started on first use and kept until the program
-// ends. When pieces throw, the exception of the lowest-numbered one is
-// rethrown once all are made, as making them one after another in order
-// would have met it first.
+// Returns make(0) ... make(count - 1), made on the calling thread and on
+// helper threads (see detail::share_work), each exactly once. Every picture
+// made is one the call returns, so a call needs the memory of making them
+// one after another, plus what the pieces in progress on other cores use
+// besides their picture. When pieces throw, the exception of the
+// lowest-numbered one is rethrown once none is running any more, as making
+// them one after another in order would have met it first.
 //
-// The calling thread takes pieces itself rather than waiting for a sleeping
-// thread to wake, and when a pool thread is still at a piece long after the
-// calling thread finished its own (on a busy machine it may not even be
-// running), it makes that piece again itself and keeps whichever picture is
-// ready first. So `make` may run more than once for a piece, on any thread,
-// and even after the call has returned: it must touch nothing but what it
-// owns (copy what it needs into it) and no GUI object. A call made from
-// inside a piece, or while another thread's call runs, makes its pieces on
-// its own thread.
-std::vector<QImage> make_side_by_side(std::size_t count, std::function<QImage(std::size_t)> make);
+// `make` runs on any of the threads, never after the call has returned, and
+// must touch no GUI object.
+std::vector<QImage> make_side_by_side(std::size_t count, const std::function<QImage(std::size_t)>& make);
 
 }  // namespace picture

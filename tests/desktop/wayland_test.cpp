@@ -53,6 +53,21 @@ std::optional<QPoint> find(const QImage& whole_picture, const QImage& part)
     return std::nullopt;
 }
 
+// What the program wrote on standard error besides the protocol log, whose
+// lines begin with a time stamp in brackets.
+std::string program_errors(const QString& log_file)
+{
+    QFile log(log_file);
+    std::string errors;
+    if (log.open(QIODevice::ReadOnly))
+        while (!log.atEnd()) {
+            const QByteArray line = log.readLine();
+            if (!line.startsWith('['))
+                errors += line.toStdString();
+        }
+    return errors;
+}
+
 TEST(Wayland, TheWindowNamesItsDesktopEntryAndShowsTheFigureExactlyAtScaleTwo)
 {
     test_support::WestonSession weston;
@@ -102,8 +117,7 @@ TEST(Wayland, TheWindowNamesItsDesktopEntryAndShowsTheFigureExactlyAtScaleTwo)
 
     ASSERT_EQ(kill(static_cast<pid_t>(dollwick.processId()), SIGTERM), 0);
     ASSERT_TRUE(dollwick.waitForFinished(30000));
-    log.seek(0);
-    EXPECT_EQ(dollwick.exitCode(), 0) << log.readAll().right(3000).toStdString();
+    EXPECT_EQ(dollwick.exitCode(), 0) << program_errors(protocol_log);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,38 @@ TEST(SideBySide, RethrowsTheErrorOfTheLowestNumberedPiece)
         } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), c.expected);
         }
+    }
+}
+
+// A helper that is slow to make its piece is waited for: no piece is made
+// twice, and none is still being made when the call returns.
+TEST(SideBySide, MakesEveryPieceOnceAndNoneAfterReturning)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> helped{false};
+    // Until a helper has taken a piece at least once, which on a busy
+    // machine may take a few rounds.
+    for (int round = 0; round < 50 && !helped; ++round) {
+        std::vector<std::atomic<int>> made(6);
+        std::atomic<int> in_progress{0};
+        const std::vector<QImage> pictures = make_side_by_side(made.size(), [&](std::size_t i) {
+            ++in_progress;
+            ++made[i];
+            const bool on_helper = std::this_thread::get_id() != caller;
+            if (on_helper)
+                helped = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(on_helper ? 30 : 2));
+            --in_progress;
+            return numbered(i);
+        });
+        EXPECT_EQ(in_progress, 0) << "a piece is still being made";
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(made[i], 1) << "piece " << i;
+            EXPECT_EQ(number_of(pictures[i]), i);
+        }
+    }
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_TRUE(helped) << "no helper ever took a piece";
     }
 }
 

@@ -1,0 +1,116 @@
+#include "imaging/shared_work.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include <QThreadPool>
+
+namespace picture::detail {
+
+namespace {
+
+// One call's pieces, shared with the helpers it asked for, so that a helper
+// that starts only after the call has returned finds everything alive. It
+// then claims no piece, so it never calls `piece`, which was the caller's.
+struct Batch {
+    Batch(std::size_t count, const std::function<void(std::size_t)>& piece)
+        : piece(piece), count(count), first_failed(count)
+    {
+    }
+
+    // Takes pieces nobody has taken until there are none.
+    void take_pieces()
+    {
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+            std::exception_ptr error;
+            if (i < first_failed.load(std::memory_order_relaxed)) {
+                try {
+                    piece(i);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+            }
+            const std::lock_guard lock(mutex);
+            if (error && i < first_failed.load(std::memory_order_relaxed)) {
+                first_failed.store(i, std::memory_order_relaxed);
+                first_error = error;
+            }
+            if (++stopped == count)
+                all_stopped.notify_all();
+        }
+    }
+
+    void wait_until_all_stopped()
+    {
+        std::unique_lock lock(mutex);
+        all_stopped.wait(lock, [this] { return stopped == count; });
+        if (first_error)
+            std::rethrow_exception(first_error);
+    }
+
+    const std::function<void(std::size_t)>& piece;
+    const std::size_t count;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> first_failed;  // count while none has failed
+    std::mutex mutex;
+    std::condition_variable all_stopped;
+    std::size_t stopped = 0;
+    std::exception_ptr first_error;
+};
+
+// A pool of our own, not Qt's global one, for two settings: its threads never
+// expire, so a call after a pause does not wait for a thread to start, and a
+// program that runs short of memory has its threads already; and it has one
+// thread fewer than the cores, since the calling thread works too.
+class HelperThreads : public QThreadPool {
+public:
+    HelperThreads()
+    {
+        setExpiryTimeout(-1);
+        setMaxThreadCount(std::max(1, core_count() - 1));
+    }
+};
+
+QThreadPool& helper_threads()
+{
+    static HelperThreads pool;
+    return pool;
+}
+
+}  // namespace
+
+// Asked once: the library reads it from a system file on every call, which
+// costs more than scaling a thumbnail's worth of rows.
+int core_count()
+{
+    static const int count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return count;
+}
+
+void share_work(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& piece)
+{
+    if (count == 0)
+        return;
+    const auto batch = std::make_shared<Batch>(count, piece);
+    helpers = std::min({helpers, count - 1, static_cast<std::size_t>(core_count() - 1)});
+    // Queued rather than tried: a helper of the previous call may still be
+    // on its way back to the pool, and a tried one would then be refused.
+    // One that starts only once all pieces are taken ends at once, and one
+    // the pool cannot have (no memory for the task) is simply not had: the
+    // calling thread does its share.
+    try {
+        for (std::size_t h = 0; h < helpers; ++h)
+            helper_threads().start([batch] { batch->take_pieces(); });
+    } catch (const std::bad_alloc&) {
+    }
+    batch->take_pieces();
+    batch->wait_until_all_stopped();
+}
+
+}  // namespace picture::detail

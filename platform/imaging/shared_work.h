@@ -1,0 +1,27 @@
+// Sharing a few pieces of work between the calling thread and threads of
+// Qt's thread pool, each piece done exactly once.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace picture::detail {
+
+// Calls piece(0) ... piece(count - 1), each exactly once, on the calling
+// thread and on at most `helpers` threads of the pool, and returns only when
+// every piece has stopped, so a piece may use whatever the caller owns.
+//
+// When pieces throw, the exception of the lowest-numbered one is rethrown,
+// as calling them in order would have met it first; pieces numbered after a
+// failed one may be skipped. A piece must touch no GUI object.
+//
+// The calling thread takes pieces itself, and it waits for the pieces that a
+// helper has begun, never for a helper to begin: a helper that starts late
+// (the pool's threads busy, a nested call, a slow machine) finds nothing left
+// and ends. So a slow helper costs time, never a second copy of its piece.
+void share_work(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& piece);
+
+// The cores that work is spread over.
+int core_count();
+
+}  // namespace picture::detail
