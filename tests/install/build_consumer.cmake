@@ -3,6 +3,7 @@
 #
 #   cmake -DBUILD_DIR=<dollwick build> -DWORK_DIR=<scratch> -DGENERATOR=<gen>
 #         -DCXX=<compiler> -DLINK_FLAGS=<flags> -P build_consumer.cmake
+cmake_minimum_required(VERSION 3.25)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -14,9 +15,9 @@ function(run)
 endfunction()
 
 # build_and_run(NAME TARGETS CMAKE_ARGS...): the consumer's TARGETS ("all" for
-# everything) built in WORK_DIR/NAME, then its random example and its use of
-# the canvas and of the splash's error run. One core: the other is left to
-# the tests that run beside this one.
+# everything) built in WORK_DIR/NAME, then its random example run and, when
+# built, its use of the canvas and of the splash's error. One core: the other
+# is left to the tests that run beside this one.
 function(build_and_run name targets)
   set(dir ${WORK_DIR}/${name})
   run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${dir} -G ${GENERATOR}
@@ -26,6 +27,9 @@ function(build_and_run name targets)
   run(${dir}/random_example 1234)
   if(NOT output STREQUAL "283205086263\n")
     message(FATAL_ERROR "${name}: random_example 1234 printed '${output}'")
+  endif()
+  if(NOT targets STREQUAL "all" AND NOT "frame_and_splash" IN_LIST targets)
+    return()
   endif()
   # In the build folder, which holds no splash pictures. The strip writes
   # the platform name first.
@@ -64,8 +68,9 @@ check_archives(${WORK_DIR}/prefix)
 # In one batch per program, as this project builds itself: the headers are
 # still compiled and checked, and Qt's are parsed once rather than per file.
 build_and_run(from-prefix all -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_UNITY_BUILD=ON)
-# The build tree's package exports the same targets; linking the quickest
-# example to compile and the program that uses the canvas and the error
-# shows that they resolve there too.
-build_and_run(from-build-tree "random_example;frame_and_splash" -DVornakit_DIR=${BUILD_DIR}/Vornakit)
+# The build tree's package exports the same targets, with the build tree's
+# paths: the quickest example to compile finds the headers there and links
+# every archive and library that the library names. What the headers and
+# the archives hold is the same as in the prefix, and is checked there.
+build_and_run(from-build-tree random_example -DVornakit_DIR=${BUILD_DIR}/Vornakit)
 file(REMOVE_RECURSE ${WORK_DIR})
