@@ -29,3 +29,19 @@ function(dollwick_use_build_flags target)
   target_compile_options(${target} PRIVATE ${DOLLWICK_COMPILE_FLAGS})
   target_link_options(${target} PRIVATE ${DOLLWICK_LINK_FLAGS})
 endfunction()
+
+# Test code: the test programs, their support and, in the test suite, what
+# the fuzz targets share. It compiles unoptimised, whatever the build type: it is
+# mostly GoogleTest's templates, which take twice as long to compile
+# optimised and run barely faster. The code under test keeps the build type's
+# optimisation, and so do the few test helpers that compute a lot (the
+# reference resampler, the see-through count).
+#
+# Under the sanitizers the test code keeps AddressSanitizer, so a test that
+# misuses memory still fails, but not UndefinedBehaviorSanitizer, whose checks
+# on every GoogleTest expansion make a test program take half as long again
+# to compile; the code under test keeps both.
+set(DOLLWICK_TEST_CODE_FLAGS -O0)
+if(DOLLWICK_SANITIZE)
+  list(APPEND DOLLWICK_TEST_CODE_FLAGS -fno-sanitize=undefined)
+endif()
