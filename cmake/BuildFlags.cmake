@@ -1,16 +1,18 @@
-# Compile and link flags that every target of this project takes, attached per
-# target through dollwick_use_build_flags() rather than set globally, and kept
-# private, so that nothing leaks into the exported package or into projects
-# that build against it.
+# What every target of the project compiles and links with, said once for
+# the whole tree as directory options: the warnings, and in the test and fuzz
+# builds the sanitizers and the fuzzer's coverage. Directory options belong
+# to no target's interface, so the exported package names none of them. What
+# is compiled with the sanitizers still needs their runtime wherever it is
+# linked, which is why the install test hands DOLLWICK_SANITIZER_FLAGS to the
+# outside project that it builds against a sanitized Vornakit.
 
-set(DOLLWICK_COMPILE_FLAGS "")
-set(DOLLWICK_LINK_FLAGS "")
+set(DOLLWICK_SANITIZER_FLAGS "")
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  list(APPEND DOLLWICK_COMPILE_FLAGS -Wall -Wextra)
+  add_compile_options(-Wall -Wextra)
   if(DOLLWICK_SANITIZE OR DOLLWICK_FUZZ)
-    set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-    list(APPEND DOLLWICK_COMPILE_FLAGS ${sanitizers} -fno-omit-frame-pointer)
-    list(APPEND DOLLWICK_LINK_FLAGS ${sanitizers})
+    set(DOLLWICK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    add_compile_options(${DOLLWICK_SANITIZER_FLAGS} -fno-omit-frame-pointer)
+    add_link_options(${DOLLWICK_SANITIZER_FLAGS})
   endif()
 elseif(DOLLWICK_SANITIZE)
   message(FATAL_ERROR "DOLLWICK_SANITIZE needs GCC or Clang")
@@ -21,26 +23,24 @@ if(DOLLWICK_FUZZ)
   endif()
   # All our code records its coverage for the fuzzer's guidance; only the
   # fuzz targets link libFuzzer itself (fuzz/CMakeLists.txt).
-  list(APPEND DOLLWICK_COMPILE_FLAGS -fsanitize=fuzzer-no-link)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# dollwick_use_build_flags(TARGET): warnings, and the sanitizers when enabled.
-function(dollwick_use_build_flags target)
-  target_compile_options(${target} PRIVATE ${DOLLWICK_COMPILE_FLAGS})
-  target_link_options(${target} PRIVATE ${DOLLWICK_LINK_FLAGS})
-endfunction()
+# Qt's meta-object compiler runs for every target that has a Qt class.
+set(CMAKE_AUTOMOC ON)
 
-# Test code: the test programs, their support and, in the test suite, what
-# the fuzz targets share. It compiles unoptimised, whatever the build type: it is
+# Test code: the test programs and their support (the kind TEST_CODE of
+# Targets.cmake). It compiles unoptimised, whatever the build type: it is
 # mostly GoogleTest's templates, which take twice as long to compile
-# optimised and run barely faster. The code under test keeps the build type's
-# optimisation, and so do the few test helpers that compute a lot (the
-# reference resampler, the see-through count).
+# optimised and run barely faster. The code under test keeps the build
+# type's optimisation, and so do the test helpers that compute a lot (the
+# reference resampler, the see-through count), which are code of the other
+# kinds.
 #
 # Under the sanitizers the test code keeps AddressSanitizer, so a test that
-# misuses memory still fails, but not UndefinedBehaviorSanitizer, whose checks
-# on every GoogleTest expansion make a test program take half as long again
-# to compile; the code under test keeps both.
+# misuses memory still fails, but not UndefinedBehaviorSanitizer, whose
+# checks on every GoogleTest expansion make a test program take half as long
+# again to compile; the code under test keeps both.
 set(DOLLWICK_TEST_CODE_FLAGS -O0)
 if(DOLLWICK_SANITIZE)
   list(APPEND DOLLWICK_TEST_CODE_FLAGS -fno-sanitize=undefined)

@@ -20,14 +20,9 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DOLLWICK_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOLLWICK_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-#if defined(DOLLWICK_SANITIZER_ALLOCATOR)
+#include "tests/support/sanitizers.h"
+
+#if DOLLWICK_UNDER_SANITIZERS
 // The sanitizers' runtime has it; GCC ships no header that declares it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
@@ -59,7 +54,7 @@ using dollwick::PickerPlace;
 // The bytes the allocator has handed out and not had back.
 std::size_t allocated_bytes()
 {
-#if defined(DOLLWICK_SANITIZER_ALLOCATOR)
+#if DOLLWICK_UNDER_SANITIZERS
     return __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();

@@ -25,6 +25,7 @@
 #include "app/editor.h"
 #include "imaging/picture.h"
 #include "tests/app/fixture_assets.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/scratch_directory.h"
 #include "toolkit/canvas.h"
 
@@ -50,11 +51,10 @@ std::size_t address_space_in_use()
 // Under the address sanitizer, which maps far more address space than any
 // limit would leave, the child's allocator caps every single allocation
 // instead (see the test below), and the limit is left alone.
-void limit_address_space([[maybe_unused]] double margin)
+void limit_address_space(double margin)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return;
-#endif
+    if (test_support::under_sanitizers)
+        return;
     rlimit limit{};
     getrlimit(RLIMIT_AS, &limit);
     limit.rlim_cur = address_space_in_use() + static_cast<rlim_t>(margin);
@@ -140,14 +140,14 @@ void turn_wheel(platform::Canvas& canvas, int delta)
     check.expect(QTest::qWaitForWindowExposed(&editor.window()), "the window shows");
     QApplication::processEvents();
     platform::Canvas& canvas = editor.canvas();
-#if !defined(__SANITIZE_ADDRESS__)
-    // One step there and back while memory suffices starts whatever the
-    // scaling keeps for later.
-    turn_wheel(canvas, 120);
-    turn_wheel(canvas, -120);
-    check.expect(editor.zoom_factor() == 1.0 && editor.pil_image().size() == editor.orig_image().size(),
-                 "the step there and back works with enough memory");
-#endif
+    if (!test_support::under_sanitizers) {
+        // One step there and back while memory suffices starts whatever the
+        // scaling keeps for later.
+        turn_wheel(canvas, 120);
+        turn_wheel(canvas, -120);
+        check.expect(editor.zoom_factor() == 1.0 && editor.pil_image().size() == editor.orig_image().size(),
+                     "the step there and back works with enough memory");
+    }
 
     // The wheel step: a 2500 x 3000 picture needs 1.56 B, one B is left.
     const qint64 shown = canvas.items().at(0).picture.cacheKey();
@@ -205,14 +205,15 @@ void turn_wheel(platform::Canvas& canvas, int delta)
 // thread-safe death tests do, so nothing of the parent's state comes along.
 TEST(LowMemoryDeathTest, FailedScalingIsReportedAndThePictureStays)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Room for a composite (B = 19.2 MB) in one allocation, not for the
-    // figure scaled by 1.25 (1.56 B); a failed allocation returns nothing,
-    // as the system's allocator does when memory runs out.
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string capped = std::string(options ? options : "") + ":allocator_may_return_null=1:max_allocation_size_mb=25";
-    setenv("ASAN_OPTIONS", capped.c_str(), 1);
-#endif
+    if (test_support::under_sanitizers) {
+        // Room for a composite (B = 19.2 MB) in one allocation, not for the
+        // figure scaled by 1.25 (1.56 B); a failed allocation returns nothing,
+        // as the system's allocator does when memory runs out.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string capped =
+            std::string(options ? options : "") + ":allocator_may_return_null=1:max_allocation_size_mb=25";
+        setenv("ASAN_OPTIONS", capped.c_str(), 1);
+    }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(run_out_of_memory_session(), testing::ExitedWithCode(0), "");
 }

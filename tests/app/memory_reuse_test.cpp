@@ -5,7 +5,6 @@
 
 #include <sys/resource.h>
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "app/character_composer.h"
@@ -13,16 +12,6 @@
 #include "app/trait_catalogue.h"
 #include "tests/app/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
-
-// The sanitizers bring an allocator of their own, which takes no settings
-// from mallopt.
-#if defined(__SANITIZE_ADDRESS__)
-#define DOLLWICK_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOLLWICK_OWN_ALLOCATOR 1
-#endif
-#endif
 
 namespace {
 
@@ -50,8 +39,7 @@ constexpr int compositions = 30;
 constexpr long page_size = 4096;
 constexpr long fault_allowance = 3L * layer_side * layer_side * 4 / page_size;
 
-// Unused where the test is skipped.
-[[noreturn, maybe_unused]] void compose_again_and_again()
+[[noreturn]] void compose_again_and_again()
 {
     dollwick::keep_freed_memory_for_reuse();
     for (int i = 0; i < 10; ++i)
@@ -65,14 +53,10 @@ constexpr long fault_allowance = 3L * layer_side * layer_side * 4 / page_size;
 }
 
 // In a process of its own (GoogleTest starts the test program afresh), so
-// that the allocator holds only what this test made.
+// that the allocator holds only what this test made. Built without the
+// sanitizers, whose allocator takes no settings from mallopt.
 TEST(MemoryReuse, ComposingAgainFaultsInNoFreshPages)
 {
-#if defined(DOLLWICK_OWN_ALLOCATOR)
-    GTEST_SKIP() << "the sanitizers' allocator takes no mallopt settings";
-#elif !defined(__GLIBC__)
-    GTEST_SKIP() << "only the GNU C library takes these settings";
-#else
     test_support::ScratchDirectory scratch;
     test_support::write_fixture_assets(scratch.path());
     for (const char* file : {"Lib/hair-1.png", "Lib/face-1.png", "Lib/basebody.png", "Lib/blank.png"})
@@ -80,23 +64,6 @@ TEST(MemoryReuse, ComposingAgainFaultsInNoFreshPages)
     scratch.enter();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(compose_again_and_again(), testing::ExitedWithCode(0), "page faults");
-#endif
-}
-
-// The same settings where the suite's own allocator cannot take them (under
-// the sanitizers), checked in a plain process that makes and drops pictures
-// like compositions: a megabyte each, seven per round, thirty rounds. Handed
-// back to the system, they would cost 256 faults apiece.
-TEST(MemoryReuse, FreedPicturesServeTheNextOnes)
-{
-    QProcess probe;
-    probe.start(MEMORY_REUSE_PROBE, {});
-    ASSERT_TRUE(probe.waitForFinished(30000));
-    ASSERT_EQ(probe.exitCode(), 0);
-    bool number = false;
-    const long faults = probe.readAllStandardOutput().trimmed().toLong(&number);
-    ASSERT_TRUE(number);
-    EXPECT_LE(faults, 256) << "minor page faults in 30 rounds";
 }
 
 }  // namespace
