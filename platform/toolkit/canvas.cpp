@@ -64,6 +64,11 @@ void Canvas::set_background(const QColor& colour)
     update();
 }
 
+QColor Canvas::background() const
+{
+    return palette().color(QPalette::Window);
+}
+
 void Canvas::set_requested_size(QSize size)
 {
     requested_size_ = size;

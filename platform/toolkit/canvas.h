@@ -1,7 +1,13 @@
-// A small drawing canvas in the manner of classic toolkits: it holds picture
-// items centred on fractional points and embedded-widget items, knows the
-// bounding box of its items, and shows the part of its scroll region that
-// its view is scrolled to. Scrollbars attach to either axis.
+// A small drawing canvas in the manner of classic toolkits: a background
+// colour, picture items centred on fractional points, embedded-widget items,
+// and a scroll region of which the canvas shows the part its view is
+// scrolled to. Scrollbars attach to either axis. Points and rectangles are in
+// canvas coordinates; the canvas point shown at the widget's top-left corner
+// is view_origin(). A canvas can be squeezed to nothing; what does not fit is
+// cut off.
+//
+// Dollwick's preview is one, and so is the canvas of each of Vornakit's
+// scroll frames, which is why this header is installed with Vornakit's.
 #pragma once
 
 #include <optional>
@@ -21,13 +27,13 @@ class QScrollBar;
 
 namespace platform {
 
-enum class Anchor { center, north_west };
-
 class Canvas : public QWidget {
     Q_OBJECT
 
 public:
     using ItemId = int;
+    // Which point of an embedded widget lies on the point it is given.
+    enum class Anchor { center, north_west };
 
     struct Item {
         ItemId id;
@@ -42,33 +48,44 @@ public:
     explicit Canvas(QWidget* parent = nullptr);
 
     void set_background(const QColor& colour);
-    // The size the canvas asks its layout for.
+    QColor background() const;
+
+    // The size the canvas asks its layout for, 200 x 100 until one is set.
     void set_requested_size(QSize size);
     void set_requested_height(int height);
 
-    // Picture items are drawn with their alpha, converted for the screen
-    // only as far as they are in view: a picture far larger than the canvas
-    // costs no more to show than one that fits.
+    // Drawn with its alpha, on whole pixels: its top-left corner, half its
+    // size up and left of `centre`, goes to the nearest pixel, halves
+    // towards the lower right. A picture is converted for the screen only as
+    // far as it is in view: one far larger than the canvas costs no more to
+    // show than one that fits.
     ItemId create_image(QPointF centre, const QImage& picture);
-    // Shows `widget` (made a child of the canvas) with its anchor on `point`,
-    // at the widget's requested size until a width is given.
-    ItemId embed_widget(QPointF point, QWidget* widget, Anchor anchor);
+    // Shows `widget` with its anchor on `point`, at the widget's requested
+    // size until a width is given. The widget becomes a child of the canvas
+    // and follows its own requested size as its content changes.
+    ItemId embed_widget(QPointF point, QWidget* widget, Anchor anchor = Anchor::center);
     // The width of the embedded widget of `item`; its height stays its own.
+    // A width of zero or less cannot be shown: the widget keeps its own.
     void set_embedded_width(ItemId item, int width);
     // Embedded widgets are hidden, not destroyed: they stay children of
     // the canvas.
     void remove_all_items();
 
     const std::vector<Item>& items() const { return items_; }
-    // The smallest rectangle holding every item, in canvas coordinates.
+    int item_count() const { return static_cast<int>(items_.size()); }
+    // The smallest rectangle holding every item; nothing without items.
     std::optional<QRect> bounding_box() const;
 
+    // The view stays inside the scroll region; a region smaller than the
+    // canvas is shown from its start.
     void set_scroll_region(QRect region);
     QRect scroll_region() const { return scroll_region_; }
-    // The canvas point shown at the top-left corner of the widget.
     QPoint view_origin() const;
 
-    // Links a scrollbar both ways with the horizontal or vertical view.
+    // Links a scrollbar both ways with the horizontal or vertical view,
+    // after the scrollbar's orientation. Unless a scrollbar can scroll, or
+    // the wheel's notches are reported, the mouse wheel over the canvas goes
+    // on to its parents.
     void attach_scrollbar(QScrollBar* scrollbar);
 
     // From now on the wheel over the canvas emits wheel_turned instead of
@@ -79,6 +96,7 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
+    // Every resize, with the new width and height; the first layout counts.
     void resized(int width, int height);
     // A wheel notch over the canvas, with its signed delta, once
     // report_wheel_notches() has been called.

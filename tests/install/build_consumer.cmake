@@ -35,7 +35,7 @@ function(build_and_run name targets)
   # the platform name first.
   execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${dir}/frame_and_splash
     WORKING_DIRECTORY ${dir} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT result EQUAL 0 OR NOT output STREQUAL "Linux\ncanvas: 2 items\nsplash: Vornakit/thumb.png: file not found\n")
+  if(NOT result EQUAL 0 OR NOT output STREQUAL "Linux\ncanvas: 3 items\nsplash: Vornakit/thumb.png: file not found\n")
     message(FATAL_ERROR "${name}: frame_and_splash ended with ${result}, printed '${output}'\n${errors}")
   endif()
 endfunction()
@@ -59,11 +59,25 @@ function(check_archives prefix)
   endif()
 endfunction()
 
+# Nothing at the include root but Vornakit's folder, and of the platform
+# layer only the toolkit's canvas and what its header includes: the rest of
+# the layer stays private.
+function(check_headers include_dir)
+  file(GLOB root RELATIVE ${include_dir} ${include_dir}/*)
+  if(NOT root STREQUAL "Vornakit")
+    message(FATAL_ERROR "the include root holds ${root}")
+  endif()
+  set(platform_dir ${include_dir}/Vornakit/platform)
+  file(GLOB_RECURSE platform_headers RELATIVE ${platform_dir} ${platform_dir}/*)
+  list(SORT platform_headers)
+  if(NOT platform_headers STREQUAL "toolkit/canvas.h;toolkit/wheel_notches.h")
+    message(FATAL_ERROR "the platform layer's headers installed are ${platform_headers}")
+  endif()
+endfunction()
+
 file(REMOVE_RECURSE ${WORK_DIR})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix --component library)
-if(EXISTS ${WORK_DIR}/prefix/include/imaging OR EXISTS ${WORK_DIR}/prefix/include/toolkit)
-  message(FATAL_ERROR "the platform layer's headers must stay private")
-endif()
+check_headers(${WORK_DIR}/prefix/include)
 check_archives(${WORK_DIR}/prefix)
 # In one batch per program, as this project builds itself: the headers are
 # still compiled and checked, and Qt's are parsed once rather than per file.

@@ -1,14 +1,19 @@
-// Failures inside the canvas's own event handling: whatever a handler of its
-// signals throws is reported on standard error as the handler guard does,
-// and never reaches Qt, which does not expect exceptions and would end the
-// program or leave the event half-delivered.
+// The canvas as a program uses it on its own, and failures inside its own
+// event handling: whatever a handler of its signals throws is reported on
+// standard error as the handler guard does, and never reaches Qt, which does
+// not expect exceptions and would end the program or leave the event
+// half-delivered.
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -17,6 +22,44 @@
 namespace {
 
 using platform::Canvas;
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// A 2 x 2 picture centred on (11, 11) covers (10, 10) to (11, 11); with the
+// region starting at (5, 5) the view shows it at (5, 5).
+TEST(Canvas, DrawsPicturesOnItsBackgroundAsScrolledAndReportsItsSize)
+{
+    Canvas canvas;
+    std::optional<QSize> reported;
+    QObject::connect(&canvas, &Canvas::resized, [&](int width, int height) { reported = QSize(width, height); });
+    canvas.set_background(Qt::white);
+    QImage red(2, 2, QImage::Format_RGBA8888);
+    red.fill(Qt::red);
+    canvas.create_image(QPointF(11, 11), red);
+    canvas.set_scroll_region(QRect(5, 5, 100, 100));
+    canvas.resize(40, 30);
+    canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    settle();
+    EXPECT_EQ(reported, QSize(40, 30));
+    EXPECT_EQ(canvas.background(), QColor(Qt::white));
+    EXPECT_EQ(canvas.view_origin(), QPoint(5, 5));
+    const QImage shown = canvas.grab().toImage();
+    for (const auto& [x, y, colour] : {std::tuple{5, 5, Qt::red}, {6, 6, Qt::red}, {4, 5, Qt::white}, {7, 6, Qt::white}})
+        EXPECT_EQ(shown.pixelColor(x, y), QColor(colour)) << x << ", " << y;
+    EXPECT_EQ(canvas.item_count(), 1);
+    EXPECT_EQ(canvas.bounding_box(), QRect(10, 10, 2, 2));
+
+    canvas.resize(50, 20);
+    EXPECT_EQ(reported, QSize(50, 20));
+    canvas.remove_all_items();
+    EXPECT_EQ(canvas.item_count(), 0);
+    EXPECT_EQ(canvas.bounding_box(), std::nullopt);
+}
 
 void resize_to(Canvas& canvas, QSize size)
 {

@@ -1,13 +1,17 @@
 #include "Vornakit/vornawidgets.h"
 
-#include <memory>
-#include <optional>
-#include <tuple>
+#include <array>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,39 +42,6 @@ void settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
-}
-
-// The frames' canvas as a program uses it on its own. A 2 x 2 picture centred
-// on (11, 11) covers (10, 10) to (11, 11); with the region starting at (5, 5)
-// the view shows it at (5, 5).
-TEST(Canvas, DrawsPicturesOnItsBackgroundAsScrolledAndReportsItsSize)
-{
-    Canvas canvas;
-    std::optional<QSize> reported;
-    QObject::connect(&canvas, &Canvas::resized, [&](int width, int height) { reported = QSize(width, height); });
-    canvas.set_background(Qt::white);
-    QImage red(2, 2, QImage::Format_RGBA8888);
-    red.fill(Qt::red);
-    canvas.create_image(QPointF(11, 11), red);
-    canvas.set_scroll_region(QRect(5, 5, 100, 100));
-    canvas.resize(40, 30);
-    canvas.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
-    settle();
-    EXPECT_EQ(reported, QSize(40, 30));
-    EXPECT_EQ(canvas.background(), QColor(Qt::white));
-    EXPECT_EQ(canvas.view_origin(), QPoint(5, 5));
-    const QImage shown = canvas.grab().toImage();
-    for (const auto& [x, y, colour] : {std::tuple{5, 5, Qt::red}, {6, 6, Qt::red}, {4, 5, Qt::white}, {7, 6, Qt::white}})
-        EXPECT_EQ(shown.pixelColor(x, y), QColor(colour)) << x << ", " << y;
-    EXPECT_EQ(canvas.item_count(), 1);
-    EXPECT_EQ(canvas.bounding_box(), QRect(10, 10, 2, 2));
-
-    canvas.resize(50, 20);
-    EXPECT_EQ(reported, QSize(50, 20));
-    canvas.remove_all_items();
-    EXPECT_EQ(canvas.item_count(), 0);
-    EXPECT_EQ(canvas.bounding_box(), std::nullopt);
 }
 
 TEST(Scrollbarframe, WritesThePlatformNameOnceAndThePaneNothing)
@@ -202,5 +173,61 @@ TEST_F(PaneTest, ACanvasOfFourPixelsOrLessStillShowsTheContent)
     EXPECT_TRUE(pane->child->isVisible());
     EXPECT_EQ(pane->child->width(), 280) << "its own requested width";
 }
+
+// What a caller embeds in a frame's canvas, as in the frame's own inner
+// frame, belongs to the canvas that the caller holds, and a click where the
+// canvas shows it reaches it through the window.
+struct FrameCase {
+    const char* name;
+    // Puts the frame into `window`'s layout; gives its canvas and inner frame.
+    std::function<std::pair<Canvas*, QFrame*>(QWidget& window)> build;
+};
+
+const FrameCase frame_cases[] = {
+    {"strip",
+     [](QWidget& window) {
+         auto* strip = new Scrollbarframe(&window);
+         window.layout()->addWidget(strip);
+         return std::pair{strip->canvas, strip->child};
+     }},
+    {"pane",
+     [](QWidget& window) {
+         auto* pane = new VerticalScrollbarframe(&window);
+         window.layout()->addWidget(pane);
+         return std::pair{pane->canvas, pane->child};
+     }},
+};
+
+void PrintTo(const FrameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FrameCanvas : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameCanvas, IsTheParentOfWhatIsEmbeddedInItAndPassesItTheClicksOnIt)
+{
+    QWidget window;
+    new QVBoxLayout(&window);
+    const auto [canvas, child] = GetParam().build(window);
+    put_content(child, QSize(100, 40));
+    auto* button = new QPushButton("embedded", &window);
+    // The canvas point (0, 0) is inside either frame's scroll region.
+    canvas->embed_widget(QPointF(0, 0), button, Canvas::Anchor::north_west);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    EXPECT_EQ(child->parentWidget(), canvas);
+    EXPECT_EQ(button->parentWidget(), canvas);
+
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    const QPoint shown_at = canvas->mapTo(&window, QPoint(3, 3) - canvas->view_origin());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, shown_at);
+    EXPECT_EQ(clicked.count(), 1) << "at " << shown_at.x() << ", " << shown_at.y() << " of the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FrameCanvas, testing::ValuesIn(frame_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
