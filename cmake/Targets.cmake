@@ -70,9 +70,10 @@ function(dollwick_take_kind target kind)
   endif()
   if(DOLLWICK_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} REUSE_FROM dollwick_${kind}_headers)
-    # What moc makes of a target's Qt classes compiles without them: in most
-    # targets it is empty, which compiles at once on its own and in a second
-    # with the headers to load.
+    # Each source includes what moc makes of its own Qt classes
+    # (#include "moc_canvas.cpp"), which so compiles with the headers
+    # precompiled. The file that moc adds to every target then stays empty,
+    # and compiles at once without them, but in a second with them to load.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()

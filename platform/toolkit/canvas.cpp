@@ -316,3 +316,6 @@ bool Canvas::eventFilter(QObject* watched, QEvent* event)
 }
 
 }  // namespace platform
+
+// What moc makes of this class compiles here, with the precompiled headers.
+#include "toolkit/moc_canvas.cpp"

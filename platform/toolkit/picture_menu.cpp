@@ -41,3 +41,6 @@ QAction* PictureMenu::add_entry(const QString& label, const QPixmap& picture, st
 }
 
 }  // namespace platform
+
+// What moc makes of this class compiles here, with the precompiled headers.
+#include "toolkit/moc_picture_menu.cpp"

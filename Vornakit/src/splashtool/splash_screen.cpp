@@ -120,3 +120,6 @@ void SplashScreen::destroy_window()
 }
 
 }  // namespace splashtool
+
+// What moc makes of this class compiles here, with the precompiled headers.
+#include "Vornakit/splashtool/moc_splash_screen.cpp"

@@ -39,3 +39,6 @@ void Scrollbarframe::fit_to_content()
 }
 
 }  // namespace vornawidgets
+
+// What moc makes of this class compiles here, with the precompiled headers.
+#include "Vornakit/vornawidgets/moc_scrollbarframe.cpp"

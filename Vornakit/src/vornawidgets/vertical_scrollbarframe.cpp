@@ -39,3 +39,6 @@ void VerticalScrollbarframe::config(QSize event)
 }
 
 }  // namespace vornawidgets
+
+// What moc makes of this class compiles here, with the precompiled headers.
+#include "Vornakit/vornawidgets/moc_vertical_scrollbarframe.cpp"
