@@ -111,12 +111,6 @@ std::map<std::string, QImage> read_layer_files(const std::vector<LayerSource>& r
 
 }  // namespace
 
-bool wears_no_shirt(const CharacterTraits& traits)
-{
-    const auto shirt = traits.find("shirt");
-    return shirt != traits.end() && shirt->second == "none";
-}
-
 QImage compose_character(const CharacterTraits& traits)
 {
     const CompositionPlan plan = plan_composition(traits);

@@ -13,8 +13,4 @@ namespace dollwick {
 // value without a layer.
 QImage compose_character(const CharacterTraits& traits);
 
-// Whether the figure goes without a shirt, and so shows no logo whatever the
-// record holds.
-bool wears_no_shirt(const CharacterTraits& traits);
-
 }  // namespace dollwick

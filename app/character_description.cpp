@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/character_composer.h"
 #include "app/trait_catalogue.h"
 
 namespace dollwick {
@@ -16,11 +15,11 @@ struct DescribedTrait {
 
 // From the head down, as one would describe the figure in a picture.
 constexpr DescribedTrait described_traits[] = {
-    {"hair", "Hair"},
-    {"face", "Face"},
-    {"shirt", "Shirt"},
-    {"shirtlogo", "Shirt Logo", true},
-    {"shorts", "Shorts"},
+    {"hair", hair_title},
+    {"face", face_title},
+    {"shirt", shirt_title},
+    {"shirtlogo", shirt_logo_title, true},
+    {"shorts", shorts_title},
 };
 
 // A shirt or shorts of "none" is chosen by the clothes "None", so it is said

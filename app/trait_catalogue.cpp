@@ -111,6 +111,12 @@ CharacterTraits default_character_traits()
     return traits;
 }
 
+bool wears_no_shirt(const CharacterTraits& traits)
+{
+    const auto shirt = traits.find("shirt");
+    return shirt != traits.end() && shirt->second == "none";
+}
+
 const TraitRow* row_of(const std::string& key, const std::string& value)
 {
     const auto found = std::find_if(std::begin(rows), std::end(rows),

@@ -59,6 +59,17 @@ struct TraitRow {
 // The text of every choice that takes a trait off: hair, clothes or logo.
 inline constexpr const char* none_text = "None";
 
+// The titles of the picker's sections, in their captions and, to screen
+// readers, on their "None" buttons, and those of the traits in the figure in
+// words. Shirt and shorts share the clothes section and are said each under
+// a title of its own.
+inline constexpr const char* hair_title = "Hair";
+inline constexpr const char* face_title = "Face";
+inline constexpr const char* clothes_title = "Clothes";
+inline constexpr const char* shirt_title = "Shirt";
+inline constexpr const char* shirt_logo_title = "Shirt Logo";
+inline constexpr const char* shorts_title = "Shorts";
+
 // The picker's buttons that set no single value: the clothes "None" takes off
 // shirt and shorts, and the colour buttons open their menus.
 struct PickerButton {
@@ -75,6 +86,10 @@ std::span<const TraitRow> trait_rows();
 
 // A bald, happy figure without clothes or logo.
 CharacterTraits default_character_traits();
+
+// Whether the figure goes without a shirt, and so shows no logo whatever the
+// record holds: neither in the picture nor in words.
+bool wears_no_shirt(const CharacterTraits& traits);
 
 // The row of `value` of `key`, or nullptr when there is none.
 const TraitRow* row_of(const std::string& key, const std::string& value);

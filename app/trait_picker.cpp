@@ -18,13 +18,6 @@ namespace {
 
 constexpr int side_margin = 5;
 
-// The sections' titles, shown in their captions. Screen readers also say
-// them on the sections' "None" buttons, which read alike.
-constexpr const char* hair_title = "Hair";
-constexpr const char* face_title = "Face";
-constexpr const char* clothes_title = "Clothes";
-constexpr const char* shirt_logo_title = "Shirt Logo";
-
 // The box layout that a section pane or a strip's row was given when built.
 QBoxLayout& box_layout_of(QWidget* widget)
 {
