@@ -44,6 +44,7 @@ Editor::Editor()
     create_panes();
     create_left_pane();
     panes_->addWidget(picker_.create_pane(root_.get()));
+    put_panes_in_screen_order();
     picker_.load_thumbnails();
     create_preview_canvas();
     create_save_button();
@@ -86,6 +87,14 @@ void Editor::create_left_pane()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     panes_->addWidget(left_);
+}
+
+// Screen readers meet a widget's children in the order Qt keeps them, which
+// is not always the order they were added to the splitter in: the preview
+// pane, shown first, goes first.
+void Editor::put_panes_in_screen_order()
+{
+    left_->stackUnder(panes_->widget(1));
 }
 
 void Editor::create_preview_canvas()

@@ -76,6 +76,7 @@ private:
     void create_main_window();
     void create_panes();
     void create_left_pane();
+    void put_panes_in_screen_order();
     void create_preview_canvas();
     void create_save_button();
     void bind_preview_resize();

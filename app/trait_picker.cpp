@@ -96,9 +96,9 @@ void TraitPicker::build_clothes_section()
     QToolButton* none = add_button(shirts_, clothes_none_button.text, clothes_none_button.thumbnail);
     QObject::connect(none, &QToolButton::clicked, none, platform::guarded([this] { actions_.clear_shortsandshirts(); }));
     describe_none_by_section(shirts_, clothes_title);
-    solid_ = add_colour_button(shirt_menu_button, "Opens a menu of shirt colors");
+    solid_ = add_colour_button(shirt_menu_button, "Opens a menu of shirt colors when pressed with the mouse");
     add_choices(shirts_, PickerPlace::clothes_section);
-    shorts_ = add_colour_button(shorts_menu_button, "Opens a menu of shorts colors");
+    shorts_ = add_colour_button(shorts_menu_button, "Opens a menu of shorts colors when pressed with the mouse");
 }
 
 void TraitPicker::build_shirt_logo_section()
@@ -132,7 +132,7 @@ QToolButton* TraitPicker::add_button(vornawidgets::Scrollbarframe* strip, const 
 
 // The colour buttons open their menus on a mouse press only, so nothing about
 // them shows it; to screen readers they are buttons that open a popup, and
-// their descriptions say so in words.
+// their descriptions say in words how (a screen reader can send the press).
 QToolButton* TraitPicker::add_colour_button(const PickerButton& button, const char* description)
 {
     QToolButton* colour_button = add_button(shirts_, button.text, button.thumbnail);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -49,11 +49,26 @@ QPointF picture_top_left(const QPointF& centre, QSize size)
     return centre - QPointF(size.width() / 2.0, size.height() / 2.0);
 }
 
+// Where along one axis a view of `extent` that starts at `view` starts after
+// scrolling the least that shows `size` from `start` whole, or its start.
+int least_scroll(int view, int extent, int start, int size)
+{
+    if (start < view || size > extent)
+        return start;
+    if (start + size > view + extent)
+        return start + size - extent;
+    return view;
+}
+
 }  // namespace
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent), requested_size_(200, 100)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The focus moves by Tab, by a click or by the program; whichever way,
+    // a keyboard user must see where it went.
+    connect(qApp, &QApplication::focusChanged, this,
+            guarded([this](QWidget*, QWidget* focused) { keep_in_view(focused); }));
 }
 
 void Canvas::set_background(const QColor& colour)
@@ -158,10 +173,7 @@ std::optional<QRect> Canvas::bounding_box() const
 void Canvas::set_scroll_region(QRect region)
 {
     scroll_region_ = region;
-    clamp_view();
-    place_embedded_widgets();
-    update_scrollbars();
-    update();
+    show_moved_view();
 }
 
 QPoint Canvas::view_origin() const
@@ -196,6 +208,28 @@ void Canvas::scroll_to(Qt::Orientation axis, int offset)
         view_offset_.setX(offset);
     else
         view_offset_.setY(offset);
+    show_moved_view();
+}
+
+void Canvas::bring_into_view(QRect area)
+{
+    const QPoint origin = view_origin();
+    const QPoint wanted(least_scroll(origin.x(), width(), area.x(), area.width()),
+                        least_scroll(origin.y(), height(), area.y(), area.height()));
+    if (wanted == origin)
+        return;
+    view_offset_ += wanted - origin;
+    show_moved_view();
+}
+
+void Canvas::keep_in_view(QWidget* focused)
+{
+    if (focused && isAncestorOf(focused))
+        bring_into_view(QRect(focused->mapTo(this, QPoint(0, 0)) + view_origin(), focused->size()));
+}
+
+void Canvas::show_moved_view()
+{
     clamp_view();
     place_embedded_widgets();
     update_scrollbars();
@@ -294,7 +328,7 @@ void Canvas::wheelEvent(QWheelEvent* event)
         const QPoint delta = event->angleDelta();
         QScrollBar* scrollbar = std::abs(delta.x()) > std::abs(delta.y()) ? horizontal_scrollbar_ : vertical_scrollbar_;
         if (scrollbar && scrollbar->maximum() > 0)
-            QCoreApplication::sendEvent(scrollbar, event);
+            QApplication::sendEvent(scrollbar, event);
         else
             event->ignore();
     });

@@ -81,6 +81,12 @@ public:
     void set_scroll_region(QRect region);
     QRect scroll_region() const { return scroll_region_; }
     QPoint view_origin() const;
+    // Scrolls the view by the least amount that shows `area` (in canvas
+    // coordinates) whole, as near as the scroll region lets it; an area
+    // larger than the view shows its start. The canvas does so by itself
+    // for whatever takes the keyboard focus inside its embedded widgets,
+    // nested canvases each along their own axes.
+    void bring_into_view(QRect area);
 
     // Links a scrollbar both ways with the horizontal or vertical view,
     // after the scrollbar's orientation. Unless a scrollbar can scroll, or
@@ -115,6 +121,8 @@ private:
     void fit_and_place_embedded_widgets();
     void place_embedded_widgets();
     void scroll_to(Qt::Orientation axis, int offset);
+    void keep_in_view(QWidget* focused);
+    void show_moved_view();
     int view_extent(Qt::Orientation axis) const;
     int region_extent(Qt::Orientation axis) const;
     void clamp_view();

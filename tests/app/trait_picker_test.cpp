@@ -22,6 +22,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/picture_menu.h"
 #include "tests/app/fixture_assets.h"
+#include "tests/support/in_sight.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -358,9 +359,9 @@ TEST_F(TraitPickerTest, AScreenReaderTellsEveryButtonApart)
         {PushButton, "Worried", "Worried"},
         {PushButton, "Realistic", "Realistic"},
         {PushButton, "None", "Clothes"},
-        {ButtonMenu, "Shirt Color", "Opens a menu of shirt colors"},
+        {ButtonMenu, "Shirt Color", "Opens a menu of shirt colors when pressed with the mouse"},
         {PushButton, "Rainbow Shirt", "Rainbow Shirt"},
-        {ButtonMenu, "Shorts Color", "Opens a menu of shorts colors"},
+        {ButtonMenu, "Shorts Color", "Opens a menu of shorts colors when pressed with the mouse"},
         {PushButton, "None", "Shirt Logo"},
         {PushButton, "Brasslark", "Brasslark"},
         {PushButton, "Smile", "Smile"},
@@ -378,6 +379,19 @@ TEST_F(TraitPickerTest, AScreenReaderTellsEveryButtonApart)
     }
     EXPECT_EQ(found, std::vector<Spoken>(std::begin(expected), std::end(expected)));
     EXPECT_EQ(saves, 1);
+}
+
+// A screen reader reading the window from the top meets the panes as the
+// screen shows them: the preview and Save, then the picker.
+TEST_F(TraitPickerTest, AScreenReaderMeetsThePreviewBeforeThePicker)
+{
+    using enum QAccessible::Role;
+    const std::vector<QAccessibleInterface*> shown = nodes_below(window_node(*editor), {Graphic, PushButton, ButtonMenu});
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0]->object(), &editor->canvas());
+    EXPECT_EQ(shown[1]->object(), &editor->save_button());
+    for (auto node = shown.begin() + 2; node != shown.end(); ++node)
+        EXPECT_TRUE(picker().pane().isAncestorOf(static_cast<QWidget*>((*node)->object()))) << spoken(**node);
 }
 
 TEST_F(TraitPickerTest, TheColourMenusAreNamedAfterTheirButtonsAndTheirEntriesAfterTheColours)
@@ -426,8 +440,9 @@ TEST_F(TraitPickerTest, ThePreviewIsAnImageThatSaysTheFigureAfterEveryChoice)
 }
 
 // Tab walks the picker's rows as they are shown, left to right and top to
-// bottom, and back to Save; Space chooses as a click does, except on the
-// colour buttons, which open their menus on a mouse press only.
+// bottom, each button scrolled wholly into sight, and back to Save; Space
+// chooses as a click does, except on the colour buttons, which open their
+// menus on a mouse press only.
 TEST_F(TraitPickerTest, TabFollowsTheRowsAndSpaceChoosesExceptOnTheColourButtons)
 {
     editor->window().activateWindow();
@@ -453,6 +468,7 @@ TEST_F(TraitPickerTest, TabFollowsTheRowsAndSpaceChoosesExceptOnTheColourButtons
         auto* reached = qobject_cast<QToolButton*>(QApplication::focusWidget());
         ASSERT_TRUE(reached && picker().pane().isAncestorOf(reached)) << "before " << stop.text;
         EXPECT_EQ(reached->text(), stop.text);
+        EXPECT_TRUE(test_support::wholly_in_sight(*reached)) << stop.text << ", in the window at its first size";
         editor->change_chartraits("shorts", "blue");
         compositions = 0;
         QTest::keyClick(reached, Qt::Key_Space);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -59,6 +60,71 @@ TEST(Canvas, DrawsPicturesOnItsBackgroundAsScrolledAndReportsItsSize)
     canvas.remove_all_items();
     EXPECT_EQ(canvas.item_count(), 0);
     EXPECT_EQ(canvas.bounding_box(), std::nullopt);
+}
+
+// A view of 100 x 50 on the region (0, 0) to (400, 200), brought to an area
+// from where it stands: it moves the least that shows the area whole, as
+// near as the region allows, and an area larger than it shows its start.
+struct BringIntoViewCase {
+    QPoint view;  // where the view starts before, in canvas coordinates
+    QRect area;
+    QPoint expected;
+};
+
+TEST(Canvas, BringsAnAreaIntoViewByTheLeastScroll)
+{
+    const BringIntoViewCase cases[] = {
+        {{0, 0}, {10, 10, 20, 20}, {0, 0}},          // in view: no scroll
+        {{0, 0}, {150, 10, 30, 20}, {80, 0}},        // beyond the right edge: just into view
+        {{200, 100}, {150, 60, 20, 20}, {150, 60}},  // left of and above the view
+        {{0, 0}, {20, 100, 30, 40}, {0, 90}},        // below
+        {{0, 0}, {50, 0, 300, 20}, {50, 0}},         // wider than the view: its start
+        {{100, 0}, {100, 0, 300, 20}, {100, 0}},     // ... which it shows already
+        {{0, 0}, {500, 300, 20, 20}, {300, 150}},    // outside the region: as near as it allows
+        {{100, 50}, {-40, -30, 10, 10}, {0, 0}},
+    };
+    for (const BringIntoViewCase& c : cases) {
+        Canvas canvas;
+        canvas.resize(100, 50);
+        canvas.set_scroll_region(QRect(0, 0, 400, 200));
+        QScrollBar horizontal(Qt::Horizontal);
+        canvas.attach_scrollbar(&horizontal);
+        canvas.bring_into_view(QRect(c.view, canvas.size()));
+        ASSERT_EQ(canvas.view_origin(), c.view);
+        canvas.bring_into_view(c.area);
+        EXPECT_EQ(canvas.view_origin(), c.expected) << c.area.x() << ", " << c.area.y();
+        EXPECT_EQ(horizontal.value(), c.expected.x()) << "the scrollbar follows";
+    }
+}
+
+// However it gets there, the focus in an embedded widget is scrolled into
+// view; without a scroll region there is nothing to scroll.
+TEST(Canvas, FollowsTheFocusIntoItsEmbeddedWidgets)
+{
+    QWidget window;
+    auto* canvas = new Canvas(&window);
+    canvas->resize(100, 50);
+    auto* near = new QPushButton("near");
+    auto* far = new QPushButton("far");
+    for (QPushButton* button : {near, far})
+        button->setFixedSize(40, 20);
+    canvas->embed_widget(QPointF(0, 0), near, Canvas::Anchor::north_west);
+    canvas->embed_widget(QPointF(260, 120), far, Canvas::Anchor::north_west);
+    window.resize(100, 50);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    far->setFocus();
+    settle();
+    EXPECT_EQ(canvas->view_origin(), QPoint(0, 0));
+    canvas->set_scroll_region(QRect(0, 0, 300, 140));
+    near->setFocus();
+    far->setFocus();
+    settle();
+    EXPECT_EQ(canvas->view_origin(), QPoint(200, 90)) << "the far end of the region";
+    near->setFocus();
+    settle();
+    EXPECT_EQ(canvas->view_origin(), QPoint(0, 0));
 }
 
 void resize_to(Canvas& canvas, QSize size)

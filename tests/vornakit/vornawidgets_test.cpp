@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "tests/support/in_sight.h"
 
 namespace {
 
@@ -229,5 +232,130 @@ TEST_P(FrameCanvas, IsTheParentOfWhatIsEmbeddedInItAndPassesItTheClicksOnIt)
 
 INSTANTIATE_TEST_SUITE_P(Frames, FrameCanvas, testing::ValuesIn(frame_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A keyboard user always sees where the focus is: the frames scroll it into
+// sight, by the least amount, and only when it is not in sight already.
+
+// A row of `count` buttons of `size`, each taking the focus by Tab.
+std::vector<QPushButton*> put_buttons(QFrame* child, int count, QSize size)
+{
+    auto* layout = child->layout() ? static_cast<QBoxLayout*>(child->layout()) : new QHBoxLayout(child);
+    layout->setContentsMargins(0, 0, 0, 0);
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < count; ++i) {
+        buttons.push_back(new QPushButton(QString::number(i), child));
+        buttons.back()->setFixedSize(size);
+        buttons.back()->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(buttons.back());
+    }
+    return buttons;
+}
+
+void show_active(QWidget& window, QSize size)
+{
+    window.resize(size);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+}
+
+QWidget* press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    settle();
+    return QApplication::focusWidget();
+}
+
+// Where a widget lies on the canvas's screen.
+QRect shown_rect(const Canvas& canvas, const QWidget& widget)
+{
+    return QRect(widget.mapTo(&canvas, QPoint(0, 0)), widget.size());
+}
+
+TEST(FocusInSight, TabAndShiftTabScrollAStripByTheLeastThatShowsTheButton)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton("before", &window);
+    layout->addWidget(before);
+    auto* strip = new Scrollbarframe(&window);
+    layout->addWidget(strip);
+    const std::vector<QPushButton*> buttons = put_buttons(strip->child, 8, QSize(70, 30));
+    show_active(window, QSize(300, 150));
+    before->setFocus();
+    settle();
+
+    const auto step_onto = [&](QPushButton* button, Qt::KeyboardModifiers modifiers) {
+        const bool was_in_sight = test_support::wholly_in_sight(*button);
+        const QPoint origin = strip->canvas->view_origin();
+        ASSERT_EQ(press(Qt::Key_Tab, modifiers), button);
+        EXPECT_TRUE(test_support::wholly_in_sight(*button)) << button->text().toStdString();
+        const QRect shown = shown_rect(*strip->canvas, *button);
+        if (was_in_sight)
+            EXPECT_EQ(strip->canvas->view_origin(), origin) << "no scroll to " << button->text().toStdString();
+        else
+            EXPECT_TRUE(shown.left() == 0 || shown.right() == strip->canvas->width() - 1)
+                << "just into sight: " << button->text().toStdString();
+        EXPECT_EQ(strip->xscr->value(), strip->canvas->view_origin().x() - strip->canvas->scroll_region().left());
+    };
+    for (QPushButton* button : buttons)
+        step_onto(button, Qt::NoModifier);
+    EXPECT_GT(strip->xscr->value(), 0) << "the last button lies beyond the first view";
+    for (auto button = buttons.rbegin() + 1; button != buttons.rend(); ++button)
+        step_onto(*button, Qt::ShiftModifier);
+    EXPECT_EQ(strip->xscr->value(), 0);
+}
+
+TEST(FocusInSight, NestedFramesBringTheStripAndThenTheButtonIntoSight)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pane = new VerticalScrollbarframe(&window);
+    layout->addWidget(pane);
+    auto* rows = new QVBoxLayout(pane->child);
+    rows->setContentsMargins(0, 0, 0, 0);
+    std::vector<QPushButton*> buttons;
+    for (int row = 0; row < 4; ++row) {
+        testing::internal::CaptureStdout();
+        auto* strip = new Scrollbarframe(pane->child);
+        testing::internal::GetCapturedStdout();
+        rows->addWidget(strip);
+        for (QPushButton* button : put_buttons(strip->child, 6, QSize(80, 40)))
+            buttons.push_back(button);
+    }
+    show_active(window, QSize(250, 120));
+    buttons.front()->setFocus();
+    settle();
+    ASSERT_TRUE(test_support::wholly_in_sight(*buttons.front()));
+    for (auto button = buttons.begin() + 1; button != buttons.end(); ++button) {
+        ASSERT_EQ(press(Qt::Key_Tab), *button);
+        EXPECT_TRUE(test_support::wholly_in_sight(**button)) << "forward to " << (button - buttons.begin());
+    }
+    EXPECT_GT(pane->scr->value(), 0);
+    for (auto button = buttons.rbegin() + 1; button != buttons.rend(); ++button) {
+        ASSERT_EQ(press(Qt::Key_Tab, Qt::ShiftModifier), *button);
+        EXPECT_TRUE(test_support::wholly_in_sight(**button)) << "back to " << (buttons.rend() - button - 1);
+    }
+    EXPECT_EQ(pane->scr->value(), 0);
+}
+
+TEST(FocusInSight, AWidgetWiderThanTheStripShowsItsStart)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* strip = new Scrollbarframe(&window);
+    layout->addWidget(strip);
+    const std::vector<QPushButton*> narrow = put_buttons(strip->child, 3, QSize(70, 30));
+    const std::vector<QPushButton*> wide = put_buttons(strip->child, 1, QSize(500, 30));
+    show_active(window, QSize(300, 150));
+    wide.front()->setFocus();
+    settle();
+    EXPECT_EQ(shown_rect(*strip->canvas, *wide.front()).left(), 0);
+    narrow.front()->setFocus();
+    settle();
+    EXPECT_TRUE(test_support::wholly_in_sight(*narrow.front()));
+}
 
 }  // namespace
