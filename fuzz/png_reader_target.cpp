@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <libdeflate.h>
@@ -21,6 +22,7 @@ namespace {
 using fuzz::PngChunk;
 using fuzz::require;
 using picture::detail::Form;
+using picture::detail::PngReading;
 
 const std::string& input_file()
 {
@@ -34,6 +36,13 @@ void write_file(const std::string& path, const std::uint8_t* data, std::size_t s
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     require(bool(out.flush()), "cannot write " + path);
+}
+
+PngReading read_with_ours(const std::string& path, Form form)
+{
+    QFile file(QString::fromStdString(path));
+    require(file.open(QIODevice::ReadOnly), "cannot open " + path);
+    return picture::detail::read_common_png(file, path, form);
 }
 
 QImage read_with_qt(const std::string& path)
@@ -107,8 +116,9 @@ void check_decoded(const std::string& path, const QImage& ours, const QImage& qt
         return;
     }
     require(same_picture(ours, qt), "ours decodes another picture than Qt's reader");
-    const std::optional<QImage> rgba = picture::detail::read_common_png(path, Form::rgba);
-    require(rgba && same_picture(*rgba, picture::to_rgba(qt)), "ours decodes another RGBA picture than Qt's");
+    const PngReading rgba = read_with_ours(path, Form::rgba);
+    require(rgba.outcome == PngReading::Outcome::decoded && same_picture(rgba.picture, picture::to_rgba(qt)),
+            "ours decodes another RGBA picture than Qt's");
 }
 
 void check_left_to_qt(const std::string& path, const QImage& qt)
@@ -130,8 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = input_file();
     write_file(path, data, size);
     const QImage qt = read_with_qt(path);
-    if (const std::optional<QImage> ours = picture::detail::read_common_png(path, Form::own))
-        check_decoded(path, *ours, qt, data, size);
+    const PngReading ours = read_with_ours(path, Form::own);
+    if (ours.outcome == PngReading::Outcome::decoded)
+        check_decoded(path, ours.picture, qt, data, size);
     else
         check_left_to_qt(path, qt);
     return 0;
