@@ -12,6 +12,7 @@
 #include <libdeflate.h>
 
 #include "imaging/allocation.h"
+#include "imaging/deflate_decompressor.h"
 #include "imaging/png_chunks.h"
 #include "imaging/png_rows.h"
 
@@ -27,10 +28,6 @@ namespace picture::detail {
 namespace {
 
 using Outcome = PngReading::Outcome;
-
-struct DecompressorFreer {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
-};
 
 // Qt's reader refuses pictures whose pixels would take more than its
 // allocation limit (256 MB unless the application changes it), before
@@ -188,7 +185,7 @@ bool inflate(const std::uint8_t* stream, std::size_t stream_size, std::uint8_t* 
     const std::uint8_t method = stream[0], flags = stream[1];
     if ((method & 0x0f) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0 || (flags & 0x20) != 0)
         return false;
-    const std::unique_ptr<libdeflate_decompressor, DecompressorFreer> decompressor(libdeflate_alloc_decompressor());
+    const Decompressor decompressor(libdeflate_alloc_decompressor());
     return decompressor
         && libdeflate_deflate_decompress(decompressor.get(), stream + 2, stream_size - 2, out, size, nullptr)
                == LIBDEFLATE_SUCCESS;
