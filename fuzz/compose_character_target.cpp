@@ -14,7 +14,7 @@
 #include "app/character_composer.h"
 #include "app/trait_catalogue.h"
 #include "fuzz/fuzz_target.h"
-#include "fuzz/png_chunks.h"
+#include "fuzz/png_mutation.h"
 #include "imaging/picture.h"
 #include "tests/app/fixture_assets.h"
 

@@ -4,23 +4,29 @@
 // purpose. Every file that ours leaves alone takes the program's road, where
 // picture::load gives Qt's picture or an error that names the file.
 #include <fstream>
-#include <memory>
 #include <optional>
+#include <vector>
 
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <libdeflate.h>
 
 #include "fuzz/fuzz_target.h"
-#include "fuzz/png_chunks.h"
+#include "fuzz/png_mutation.h"
+#include "imaging/deflate_decompressor.h"
 #include "imaging/picture.h"
+#include "imaging/png_chunks.h"
 #include "imaging/png_reader.h"
 
 namespace {
 
-using fuzz::PngChunk;
 using fuzz::require;
+using picture::detail::big_endian;
+using picture::detail::ChunkWalk;
 using picture::detail::Form;
+using picture::detail::PngChunk;
+using picture::detail::PngReading;
 
 const std::string& input_file()
 {
@@ -36,6 +42,13 @@ void write_file(const std::string& path, const std::uint8_t* data, std::size_t s
     require(bool(out.flush()), "cannot write " + path);
 }
 
+PngReading read_with_ours(const std::string& path, Form form)
+{
+    QFile file(QString::fromStdString(path));
+    require(file.open(QIODevice::ReadOnly), "cannot open " + path);
+    return picture::detail::read_common_png(file, path, form);
+}
+
 QImage read_with_qt(const std::string& path)
 {
     QImageReader reader(QString::fromStdString(path));
@@ -49,27 +62,31 @@ bool same_picture(const QImage& a, const QImage& b)
         && a.dotsPerMeterY() == b.dotsPerMeterY();
 }
 
-std::uint32_t big_endian(const std::uint8_t* bytes)
+// The whole chunks up to IEND, the only ones that a reader decodes.
+std::vector<PngChunk> chunks_up_to_the_end(const std::uint8_t* data, std::size_t size)
 {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+    std::vector<PngChunk> chunks;
+    ChunkWalk walk(data, size);
+    while (const std::optional<PngChunk> chunk = walk.next()) {
+        chunks.push_back(*chunk);
+        if (chunk->is("IEND"))
+            break;
+    }
+    return chunks;
 }
-
-struct DecompressorFreer {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
-};
 
 // The pixel data inflates to the filtered rows of `picture`, but the zlib
 // stream's Adler-32 checksum behind the deflate data is missing or wrong:
 // our reader leaves the checksum to the chunks' CRCs, libpng checks it.
-bool has_wrong_adler32(const std::vector<PngChunk>& chunks, const QImage& picture)
+bool has_wrong_adler32(const std::uint8_t* data, const std::vector<PngChunk>& chunks, const QImage& picture)
 {
     std::vector<std::uint8_t> stream;
     for (const PngChunk& chunk : chunks)
-        if (chunk.type == "IDAT")
-            stream.insert(stream.end(), chunk.data, chunk.data + chunk.length);
+        if (chunk.is("IDAT"))
+            stream.insert(stream.end(), data + chunk.data_at(), data + chunk.crc_at());
     const std::size_t row_length = std::size_t(picture.width()) * (picture.hasAlphaChannel() ? 4 : 3);
     std::vector<std::uint8_t> rows((row_length + 1) * std::size_t(picture.height()));
-    const std::unique_ptr<libdeflate_decompressor, DecompressorFreer> decompressor(libdeflate_alloc_decompressor());
+    const picture::detail::Decompressor decompressor(libdeflate_alloc_decompressor());
     std::size_t deflate_size = 0;
     if (stream.size() < 2
         || libdeflate_deflate_decompress_ex(decompressor.get(), stream.data() + 2, stream.size() - 2, rows.data(),
@@ -88,15 +105,15 @@ bool has_refused_palette(const std::vector<PngChunk>& chunks)
 {
     int palettes = 0;
     for (const PngChunk& chunk : chunks)
-        if (chunk.type == "PLTE" && (chunk.length == 0 || ++palettes == 2))
+        if (chunk.is("PLTE") && (chunk.length == 0 || ++palettes == 2))
             return true;
     return false;
 }
 
 bool has_flaw_that_only_qt_refuses(const std::uint8_t* data, std::size_t size, const QImage& ours)
 {
-    const std::vector<PngChunk> chunks = fuzz::png_chunks(data, size);
-    return has_wrong_adler32(chunks, ours) || has_refused_palette(chunks);
+    const std::vector<PngChunk> chunks = chunks_up_to_the_end(data, size);
+    return has_wrong_adler32(data, chunks, ours) || has_refused_palette(chunks);
 }
 
 void check_decoded(const std::string& path, const QImage& ours, const QImage& qt, const std::uint8_t* data,
@@ -107,8 +124,9 @@ void check_decoded(const std::string& path, const QImage& ours, const QImage& qt
         return;
     }
     require(same_picture(ours, qt), "ours decodes another picture than Qt's reader");
-    const std::optional<QImage> rgba = picture::detail::read_common_png(path, Form::rgba);
-    require(rgba && same_picture(*rgba, picture::to_rgba(qt)), "ours decodes another RGBA picture than Qt's");
+    const PngReading rgba = read_with_ours(path, Form::rgba);
+    require(rgba.outcome == PngReading::Outcome::decoded && same_picture(rgba.picture, picture::to_rgba(qt)),
+            "ours decodes another RGBA picture than Qt's");
 }
 
 void check_left_to_qt(const std::string& path, const QImage& qt)
@@ -130,8 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = input_file();
     write_file(path, data, size);
     const QImage qt = read_with_qt(path);
-    if (const std::optional<QImage> ours = picture::detail::read_common_png(path, Form::own))
-        check_decoded(path, *ours, qt, data, size);
+    const PngReading ours = read_with_ours(path, Form::own);
+    if (ours.outcome == PngReading::Outcome::decoded)
+        check_decoded(path, ours.picture, qt, data, size);
     else
         check_left_to_qt(path, qt);
     return 0;

@@ -1,6 +1,5 @@
 // Reading and writing picture files. Every error names the file.
-#include <optional>
-
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -9,7 +8,6 @@
 #include "imaging/ico_writer.h"
 #include "imaging/picture.h"
 #include "imaging/png_reader.h"
-#include "imaging/png_truncation.h"
 
 namespace picture {
 
@@ -40,24 +38,31 @@ QImage decode(const std::string& path, Form form)
     const QString name = QString::fromStdString(path);
     if (!QFileInfo(name).isFile())
         fail(path, "file not found");
+    // Opened once, for both readers: what ours leaves, Qt's reads from the
+    // same file. A file that cannot be opened is as good as missing.
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(path, "file not found");
     // The common pictures go through a reader of their own, a good deal
-    // faster than Qt's with the same pixels; every other file, and every one
-    // that it finds damaged, is decoded or refused by Qt's reader as it
-    // always has been.
-    if (std::optional<QImage> common = detail::read_common_png(path, form))
-        return std::move(*common);
-    if (detail::png_ends_before_its_pixel_data(name))
+    // faster than Qt's with the same pixels. Every other file, and every one
+    // that it finds damaged, is decoded or refused by Qt's reader, but for a
+    // file cut short before its pixel data: Qt's reader would first allocate
+    // what the cut chunk claims, gigabytes for a damaged file of a few
+    // hundred bytes.
+    detail::PngReading reading = detail::read_common_png(file, path, form);
+    if (reading.outcome == detail::PngReading::Outcome::decoded)
+        return std::move(reading.picture);
+    if (reading.outcome == detail::PngReading::Outcome::ends_before_pixel_data)
         fail(path, "cannot decode: the file ends before its pixel data");
     // Qt's reader refuses pictures whose pixels would exceed its allocation
     // limit (256 MB unless the application changes it) before allocating.
-    QImageReader reader(name);
+    // Ours leaves the file anywhere; Qt's reads it from the start.
+    file.seek(0);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     QImage picture = reader.read();
-    if (picture.isNull()) {
-        if (reader.error() == QImageReader::FileNotFoundError)
-            fail(path, "file not found");
+    if (picture.isNull())
         fail(path, "cannot decode: " + reader.errorString());
-    }
     return form == Form::rgba ? to_rgba(std::move(picture)) : picture;
 }
 

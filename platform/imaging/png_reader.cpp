@@ -1,38 +1,33 @@
 #include "imaging/png_reader.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <QIODevice>
 #include <QImageReader>
 #include <libdeflate.h>
 
 #include "imaging/allocation.h"
+#include "imaging/deflate_decompressor.h"
+#include "imaging/png_chunks.h"
 #include "imaging/png_rows.h"
 
 // The whole file is read in one go and its pixel data inflated in one call
 // into a buffer of the size the header promises, then unfiltered row by row:
 // for small files this is a good deal faster than a streaming decoder.
 // Every chunk's CRC is checked; the zlib stream's own Adler-32 checksum is
-// not, as the CRCs already cover those bytes.
+// not, as the CRCs already cover those bytes. A file that this reader leaves
+// to Qt's is walked on, in the same pass, to its pixel data, to tell whether
+// it ends before them.
 
 namespace picture::detail {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-struct DecompressorFreer {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
-};
-
-std::uint32_t big_endian(const std::uint8_t* bytes)
-{
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
-}
+using Outcome = PngReading::Outcome;
 
 // Qt's reader refuses pictures whose pixels would take more than its
 // allocation limit (256 MB unless the application changes it), before
@@ -71,17 +66,14 @@ std::optional<Bytes> uninitialised_bytes(std::size_t size)
     return bytes.data ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
-std::optional<Bytes> file_contents(const std::string& path)
+std::optional<Bytes> file_contents(QIODevice& file)
 {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
-        return std::nullopt;
-    const long size = std::ftell(file.get());
-    if (size < 0 || std::size_t(size) > file_size_limit() || std::fseek(file.get(), 0, SEEK_SET) != 0)
+    const qint64 size = file.size();
+    if (size < 0 || std::uint64_t(size) > file_size_limit() || !file.seek(0))
         return std::nullopt;
     // One byte more than the file should hold shows a file that grew meanwhile.
     std::optional<Bytes> contents = uninitialised_bytes(std::size_t(size) + 1);
-    if (!contents || std::fread(contents->data.get(), 1, contents->size, file.get()) != std::size_t(size))
+    if (!contents || file.read(reinterpret_cast<char*>(contents->data.get()), qint64(contents->size)) != size)
         return std::nullopt;
     contents->size = std::size_t(size);
     return contents;
@@ -104,15 +96,10 @@ struct Chunks {
     std::optional<QSize> dots_per_metre;
 };
 
-bool is_chunk(const std::uint8_t* type, const char* name)
-{
-    return std::memcmp(type, name, 4) == 0;
-}
-
 // Qt's reader hands on nothing of these, so they may be passed over.
-bool is_ignored_chunk(const std::uint8_t* type)
+bool is_ignored_chunk(const PngChunk& chunk)
 {
-    return is_chunk(type, "bKGD") || is_chunk(type, "tIME") || is_chunk(type, "PLTE");
+    return chunk.is("bKGD") || chunk.is("tIME") || chunk.is("PLTE");
 }
 
 std::optional<Header> header_of(const std::uint8_t* data, std::uint32_t length)
@@ -138,29 +125,23 @@ bool fits_allocation_limit(const Header& header)
     return 4.0 * header.width * header.height < double(allocation_limit_bytes());
 }
 
-std::optional<Chunks> chunks_of(Bytes& file)
+// The chunks up to IEND of `file`, which `walk` walks, if this reader
+// understands them all; nothing at the first chunk that it does not, the
+// walk then standing behind that chunk.
+std::optional<Chunks> chunks_of(std::uint8_t* file, ChunkWalk& walk)
 {
-    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (file.size < 8 || std::memcmp(file.data.get(), signature, 8) != 0)
-        return std::nullopt;
     Chunks chunks;
     bool seen_header = false, seen_resolution = false, in_pixel_data = false, after_pixel_data = false;
-    for (std::size_t at = 8;;) {
-        if (file.size - at < 12)
+    while (const std::optional<PngChunk> chunk = walk.next()) {
+        const std::uint32_t length = chunk->length;
+        std::uint8_t* const data = file + chunk->data_at();
+        if (length > 0x7fffffffu || !has_right_crc(file, *chunk))
             return std::nullopt;
-        const std::uint32_t length = big_endian(file.data.get() + at);
-        const std::uint8_t* type = file.data.get() + at + 4;
-        std::uint8_t* data = file.data.get() + at + 8;
-        if (length > 0x7fffffffu || file.size - at - 12 < length)
-            return std::nullopt;
-        if (libdeflate_crc32(0, type, length + 4) != big_endian(data + length))
-            return std::nullopt;
-        at += 12 + std::size_t(length);
-        const bool is_pixel_data = is_chunk(type, "IDAT");
+        const bool is_pixel_data = chunk->is("IDAT");
         if (in_pixel_data && !is_pixel_data)
             after_pixel_data = true;
         in_pixel_data = is_pixel_data;
-        if (is_chunk(type, "IHDR")) {
+        if (chunk->is("IHDR")) {
             if (seen_header)
                 return std::nullopt;
             const std::optional<Header> header = header_of(data, length);
@@ -177,9 +158,9 @@ std::optional<Chunks> chunks_of(Bytes& file)
                 chunks.pixel_data = data;
             std::memmove(chunks.pixel_data + chunks.pixel_data_size, data, length);
             chunks.pixel_data_size += length;
-        } else if (is_chunk(type, "IEND")) {
+        } else if (chunk->is("IEND")) {
             return chunks.pixel_data ? std::optional(chunks) : std::nullopt;
-        } else if (is_chunk(type, "pHYs") && length == 9) {
+        } else if (chunk->is("pHYs") && length == 9) {
             // Qt's reader takes the resolution of the first pHYs before the
             // pixel data and passes over any other; files with another are
             // left to it rather than copying its precedence.
@@ -188,10 +169,11 @@ std::optional<Chunks> chunks_of(Bytes& file)
             seen_resolution = true;
             if (data[8] == 1)  // the unit is the metre
                 chunks.dots_per_metre = QSize(int(big_endian(data)), int(big_endian(data + 4)));
-        } else if (!is_ignored_chunk(type)) {
+        } else if (!is_ignored_chunk(*chunk)) {
             return std::nullopt;
         }
     }
+    return std::nullopt;
 }
 
 // The zlib stream's header names the deflate method and no preset
@@ -203,7 +185,7 @@ bool inflate(const std::uint8_t* stream, std::size_t stream_size, std::uint8_t* 
     const std::uint8_t method = stream[0], flags = stream[1];
     if ((method & 0x0f) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0 || (flags & 0x20) != 0)
         return false;
-    const std::unique_ptr<libdeflate_decompressor, DecompressorFreer> decompressor(libdeflate_alloc_decompressor());
+    const Decompressor decompressor(libdeflate_alloc_decompressor());
     return decompressor
         && libdeflate_deflate_decompress(decompressor.get(), stream + 2, stream_size - 2, out, size, nullptr)
                == LIBDEFLATE_SUCCESS;
@@ -287,20 +269,31 @@ std::optional<QImage> rgb_picture(const Header& header, const Chunks& chunks, Fo
     return picture;
 }
 
-}  // namespace
-
-std::optional<QImage> read_common_png(const std::string& path, Form form)
+PngReading left_to_qt()
 {
-    std::optional<Bytes> file = file_contents(path);
-    if (!file)
-        return std::nullopt;
-    const std::optional<Chunks> chunks = chunks_of(*file);
+    return {Outcome::left_to_qt, {}};
+}
+
+// A PNG file that this reader does not decode: left to Qt's reader, unless
+// `walk`, gone on to the pixel data, finds the file ending before them.
+PngReading undecoded(ChunkWalk& walk)
+{
+    return {ends_before_pixel_data(walk) ? Outcome::ends_before_pixel_data : Outcome::left_to_qt, {}};
+}
+
+// A file that memory holds whole: decoded, or walked on to its pixel data.
+PngReading reading_of(Bytes& file, const std::string& path, Form form)
+{
+    if (!has_png_signature(file.data.get(), file.size))
+        return left_to_qt();
+    ChunkWalk walk(file.data.get(), file.size);
+    const std::optional<Chunks> chunks = chunks_of(file.data.get(), walk);
     if (!chunks)
-        return std::nullopt;
+        return undecoded(walk);
     std::optional<QImage> picture =
         chunks->header.alpha ? rgba_picture(chunks->header, *chunks, path) : rgb_picture(chunks->header, *chunks, form, path);
     if (!picture)
-        return std::nullopt;
+        return left_to_qt();
     if (chunks->dots_per_metre) {
         picture->setDotsPerMeterX(chunks->dots_per_metre->width());
         picture->setDotsPerMeterY(chunks->dots_per_metre->height());
@@ -308,7 +301,26 @@ std::optional<QImage> read_common_png(const std::string& path, Form form)
     // Qt's reader gives RGBA files as ARGB32.
     if (chunks->header.alpha && form == Form::own)
         convert_in_place(*picture, QImage::Format_ARGB32, path);
-    return picture;
+    return {Outcome::decoded, std::move(*picture)};
+}
+
+// A file too large to be read whole, or that could not be: Qt's streaming
+// reader decodes it, unless it ends before its pixel data, which the
+// lengths of its chunks tell without reading their data.
+PngReading reading_of_unread_file(QIODevice& file)
+{
+    if (!has_png_signature(file))
+        return left_to_qt();
+    ChunkWalk walk(file);
+    return undecoded(walk);
+}
+
+}  // namespace
+
+PngReading read_common_png(QIODevice& file, const std::string& path, Form form)
+{
+    std::optional<Bytes> contents = file_contents(file);
+    return contents ? reading_of(*contents, path, form) : reading_of_unread_file(file);
 }
 
 }  // namespace picture::detail

@@ -3,10 +3,11 @@
 // with the pixels besides their resolution.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include <QImage>
+
+class QIODevice;
 
 namespace picture::detail {
 
@@ -14,11 +15,29 @@ namespace picture::detail {
 // the file, or Format_RGBA8888.
 enum class Form { own, rgba };
 
-// The picture in `path` if it is such a file, whole and sound, and small
-// enough for Qt's allocation limit; nothing for every other file, which the
-// caller then gives to a reader that knows more (and that names the reason
-// when the file cannot be decoded). Throws PictureError, naming the file and
-// the picture's size, when there is no memory for the picture.
-std::optional<QImage> read_common_png(const std::string& path, Form form);
+// What the reader made of a file, in one walk through its chunks.
+struct PngReading {
+    enum class Outcome {
+        // The file is such a PNG file, whole and sound, and its picture
+        // small enough for Qt's allocation limit.
+        decoded,
+        // Any other file, for a reader that knows more (and that names the
+        // reason when the file cannot be decoded).
+        left_to_qt,
+        // A PNG file in which a chunk before the pixel data claims more bytes
+        // than the file holds: it cannot be decoded, and Qt's reader would
+        // allocate what the chunk claims before finding that out.
+        ends_before_pixel_data,
+    };
+    Outcome outcome = Outcome::left_to_qt;
+    QImage picture;  // when decoded
+};
+
+// Reads `file`, open for reading; `path` names it in errors. A file small
+// enough is read whole; of a larger one, only the chunks' lengths and types
+// are read, which tell whether it ends before its pixel data. Throws
+// PictureError, naming the file and the picture's size, when there is no
+// memory for the picture. Leaves `file` anywhere.
+PngReading read_common_png(QIODevice& file, const std::string& path, Form form);
 
 }  // namespace picture::detail

@@ -1,9 +1,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QFile>
 #include <QImageReader>
 #include <gtest/gtest.h>
 
@@ -18,20 +20,35 @@ namespace {
 using picture_test::message_of_load;
 
 using picture::detail::Form;
-using picture::detail::read_common_png;
+using picture::detail::PngReading;
+using Outcome = picture::detail::PngReading::Outcome;
 using namespace picture_test;
+
+PngReading reading_of(const std::string& file, Form form)
+{
+    QFile opened(QString::fromStdString(file));
+    EXPECT_TRUE(opened.open(QIODevice::ReadOnly)) << file;
+    return picture::detail::read_common_png(opened, file, form);
+}
+
+// The picture, if our reader decodes the file.
+std::optional<QImage> decoded(const std::string& file, Form form)
+{
+    PngReading reading = reading_of(file, form);
+    return reading.outcome == Outcome::decoded ? std::optional(std::move(reading.picture)) : std::nullopt;
+}
 
 void expect_read_as_qt_reads_it(const std::string& file)
 {
     const QImage by_qt = QImageReader(QString::fromStdString(file)).read();
     ASSERT_FALSE(by_qt.isNull()) << file;
-    const std::optional<QImage> own = read_common_png(file, Form::own);
+    const std::optional<QImage> own = decoded(file, Form::own);
     ASSERT_TRUE(own) << file << " is left to another reader";
     EXPECT_EQ(own->format(), by_qt.format()) << file;
     EXPECT_EQ(*own, by_qt) << file;
     EXPECT_EQ(own->dotsPerMeterX(), by_qt.dotsPerMeterX()) << file;
     EXPECT_EQ(own->dotsPerMeterY(), by_qt.dotsPerMeterY()) << file;
-    const std::optional<QImage> rgba = read_common_png(file, Form::rgba);
+    const std::optional<QImage> rgba = decoded(file, Form::rgba);
     ASSERT_TRUE(rgba) << file;
     EXPECT_EQ(rgba->format(), QImage::Format_RGBA8888) << file;
     EXPECT_EQ(*rgba, picture::to_rgba(by_qt)) << file;
@@ -141,7 +158,7 @@ TEST_F(PngFiles, TakesTheResolutionThatQtTakes)
         const QImage by_qt = QImageReader(QString::fromStdString(c.file)).read();
         ASSERT_FALSE(by_qt.isNull()) << c.file;
         for (const Form form : {Form::own, Form::rgba})
-            if (const std::optional<QImage> own = read_common_png(c.file, form)) {
+            if (const std::optional<QImage> own = decoded(c.file, form)) {
                 EXPECT_EQ(own->dotsPerMeterX(), by_qt.dotsPerMeterX()) << c.file;
                 EXPECT_EQ(own->dotsPerMeterY(), by_qt.dotsPerMeterY()) << c.file;
             }
@@ -149,8 +166,8 @@ TEST_F(PngFiles, TakesTheResolutionThatQtTakes)
     expect_read_as_qt_reads_it("before.png");
 }
 
-// Files that are damaged, or that claim more than may be allocated, are
-// left to Qt's reader, which refuses them with its reason.
+// Files that are damaged, or that claim more than may be allocated, are not
+// decoded by ours; load refuses them with a reason, as Qt's reader does.
 TEST_F(PngFiles, LeavesDamagedAndHugeFilesToQtsReader)
 {
     const std::string sound = filtered_png(6, {4, 1});
@@ -172,12 +189,53 @@ TEST_F(PngFiles, LeavesDamagedAndHugeFilesToQtsReader)
     };
     for (const Fixture& c : cases) {
         write(c.file, c.contents);
-        EXPECT_FALSE(read_common_png(c.file, Form::own)) << c.file;
-        EXPECT_FALSE(read_common_png(c.file, Form::rgba)) << c.file;
+        EXPECT_FALSE(decoded(c.file, Form::own)) << c.file;
+        EXPECT_FALSE(decoded(c.file, Form::rgba)) << c.file;
         EXPECT_TRUE(QImageReader(QString::fromStdString(c.file)).read().isNull()) << c.file;
         const std::string message = message_of_load(c.file);
         EXPECT_TRUE(message.starts_with(c.file + ": cannot decode: ")) << message;
     }
+}
+
+// One walk tells whether ours decodes a file, leaves it to Qt's reader, or
+// finds it cut short before its pixel data: on past a chunk that ours does
+// not take, and through a file too large to be read whole, of which only the
+// chunks' lengths and types are read.
+TEST_F(PngFiles, TellsWhatBecomesOfAFile)
+{
+    const std::string sound = filtered_png(6, {0});
+    const std::string header = sound.substr(0, sound.find("IDAT") - 4);
+    const std::string pixel_data = sound.substr(header.size(), sound.size() - header.size() - 12);
+    const std::string end = png_chunk("IEND", "");
+    const std::string comment = png_chunk("tEXt", std::string("Comment\0a figure", 16));
+    // Over the file size limit that an allocation limit of 1 MB makes.
+    const std::string large_comment = png_chunk("tEXt", "Comment" + std::string(1, '\0') + std::string(1100000, 'x'));
+    std::string damaged_time = png_chunk("tIME", std::string(7, '\1'));
+    damaged_time.back() ^= 0x01;
+    const std::string claims_gigabytes = big_endian(0x70000000u) + "sPLT" + std::string(200, 'x');
+    const struct {
+        Fixture fixture;
+        Outcome outcome;
+    } cases[] = {
+        {{"sound.png", sound}, Outcome::decoded},
+        {{"not-png.png", "GIF89a, or anything else"}, Outcome::left_to_qt},
+        {{"comment.png", header + comment + pixel_data + end}, Outcome::left_to_qt},
+        {{"cut-after-pixel-data.png", header + pixel_data + comment.substr(0, 10)}, Outcome::left_to_qt},
+        {{"bad-crc-then-cut.png", header + damaged_time + claims_gigabytes}, Outcome::ends_before_pixel_data},
+        {{"large.png", header + large_comment + pixel_data + end}, Outcome::left_to_qt},
+        {{"large-then-cut.png", header + large_comment + claims_gigabytes}, Outcome::ends_before_pixel_data},
+    };
+    const int previous = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    for (const auto& c : cases) {
+        write(c.fixture.file, c.fixture.contents);
+        for (const Form form : {Form::own, Form::rgba})
+            EXPECT_EQ(reading_of(c.fixture.file, form).outcome, c.outcome) << c.fixture.file;
+    }
+    // Qt's reader reads from the start what ours walked through.
+    EXPECT_EQ(message_of_load("large.png"), "no error");
+    EXPECT_EQ(message_of_load("large-then-cut.png"), "large-then-cut.png: cannot decode: the file ends before its pixel data");
+    QImageReader::setAllocationLimit(previous);
 }
 
 // The reader keeps to the allocation limit the program gives Qt's reader,
@@ -189,12 +247,12 @@ TEST_F(PngFiles, KeepsToTheAllocationLimit)
     ASSERT_TRUE(large.save("large.png"));
     const int previous = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(2);
-    EXPECT_FALSE(read_common_png("large.png", Form::rgba));
+    EXPECT_FALSE(decoded("large.png", Form::rgba));
     EXPECT_TRUE(message_of_load("large.png").starts_with("large.png: cannot decode: ")) << message_of_load("large.png");
     QImageReader::setAllocationLimit(0);  // no limit, not one of 0 bytes
-    EXPECT_TRUE(read_common_png("large.png", Form::rgba));
+    EXPECT_TRUE(decoded("large.png", Form::rgba));
     QImageReader::setAllocationLimit(previous);
-    EXPECT_TRUE(read_common_png("large.png", Form::rgba));
+    EXPECT_TRUE(decoded("large.png", Form::rgba));
 }
 
 }  // namespace
