@@ -6,7 +6,10 @@ namespace picture {
 
 namespace {
 
-// More helpers than a composition has files would only sleep.
+// A composition is capped by its file count already (share_work takes at
+// most one helper fewer than there are pieces), so this cap binds only for
+// the thirty thumbnails on a machine of nine cores or more: each is a small
+// file, decoded in less time than it takes to wake a thread for it.
 constexpr std::size_t most_helpers = 7;
 
 }  // namespace
