@@ -26,8 +26,11 @@ if(DOLLWICK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Qt's meta-object compiler runs for every target that has a Qt class.
+# Qt's meta-object compiler runs for every target that has a Qt class. It
+# is not told the compiler's own macros: none of our Qt classes depends on
+# them, and asking the compiler costs a third of a second a target.
 set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTOMOC_COMPILER_PREDEFINES OFF)
 
 # Test code: the test programs and their support (the kind TEST_CODE of
 # Targets.cmake). It compiles unoptimised, whatever the build type: it is
