@@ -25,6 +25,7 @@
 #include "app/editor.h"
 #include "imaging/picture.h"
 #include "tests/app/fixture_assets.h"
+#include "tests/support/emulation.h"
 #include "tests/support/sanitizers.h"
 #include "tests/support/scratch_directory.h"
 #include "toolkit/canvas.h"
@@ -205,6 +206,8 @@ void turn_wheel(platform::Canvas& canvas, int delta)
 // thread-safe death tests do, so nothing of the parent's state comes along.
 TEST(LowMemoryDeathTest, FailedScalingIsReportedAndThePictureStays)
 {
+    if (test_support::under_emulation())
+        GTEST_SKIP() << "qemu-user keeps an address-space limit from the system, which would limit the emulator too";
     if (test_support::under_sanitizers) {
         // Room for a composite (B = 19.2 MB) in one allocation, not for the
         // figure scaled by 1.25 (1.56 B); a failed allocation returns nothing,

@@ -2,7 +2,10 @@
 # consumer project against that prefix and against the build tree itself.
 #
 #   cmake -DBUILD_DIR=<dollwick build> -DWORK_DIR=<scratch> -DGENERATOR=<gen>
-#         -DCXX=<compiler> -DLINK_FLAGS=<flags> -P build_consumer.cmake
+#         -DCXX=<compiler> [-DTOOLCHAIN=<file>] -DLINK_FLAGS=<flags> -P build_consumer.cmake
+#
+# A cross build hands on its toolchain file, and the consumer is built for
+# the same architecture; its programs run as the suite's do.
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -20,8 +23,12 @@ endfunction()
 # is left to the tests that run beside this one.
 function(build_and_run name targets)
   set(dir ${WORK_DIR}/${name})
+  set(toolchain "")
+  if(TOOLCHAIN)
+    set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+  endif()
   run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${dir} -G ${GENERATOR}
-      -DCMAKE_CXX_COMPILER=${CXX}
+      -DCMAKE_CXX_COMPILER=${CXX} ${toolchain}
       "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" ${ARGN})
   run(${CMAKE_COMMAND} --build ${dir} -j 1 --target ${targets})
   run(${dir}/random_example 1234)
