@@ -1,5 +1,7 @@
 #include "app/run_dollwick.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -7,17 +9,19 @@
 #include <vector>
 
 #include <QApplication>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "tests/app/fixture_assets.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
 
 class RunDollwick : public ::testing::Test {
 protected:
@@ -62,14 +66,12 @@ protected:
     // Starts the program and waits until its window is built: the scroll
     // strips print the platform name while it is built, four lines in all,
     // and the main loop follows at once.
-    void start_program(QProcess& program, const QStringList& arguments, QByteArray& started) const
+    void start_program(ChildProcess& program, const std::vector<std::string>& arguments) const
     {
-        program.setWorkingDirectory(QString::fromStdString(scratch.path().string()));
-        program.start(DOLLWICK_EXECUTABLE, arguments);
-        ASSERT_TRUE(program.waitForStarted(30000));
-        while (started.count('\n') < 4 && program.waitForReadyRead(30000))
-            started += program.readAllStandardOutput();
-        ASSERT_EQ(started.count('\n'), 4) << started.toStdString() << program.readAllStandardError().toStdString();
+        program.start(DOLLWICK_EXECUTABLE, arguments, {.working_directory = scratch.path()});
+        const auto lines = [&] { return std::ranges::count(program.output(), '\n'); };
+        program.wait_until([&] { return lines() >= 4; }, 30s);
+        ASSERT_EQ(lines(), 4) << program.output() << program.errors();
     }
 
     static bool contains_line(const std::string& text, const std::string& line)
@@ -140,12 +142,11 @@ TEST_F(RunDollwick, AFailedStartNamesTheFileShowsNoWindowAndKeepsTheIcon)
 TEST_F(RunDollwick, TheProgramExitsWithStatusOneWithoutAScratchFolder)
 {
     fs::remove_all("Temp");
-    QProcess program;
-    program.setWorkingDirectory(QString::fromStdString(scratch.path().string()));
-    program.start(DOLLWICK_EXECUTABLE, {});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_TRUE(("\n" + program.readAllStandardError()).contains("\nDollwick: cannot start: "));
+    ChildProcess program;
+    program.start(DOLLWICK_EXECUTABLE, {}, {.working_directory = scratch.path()});
+    ASSERT_TRUE(program.wait(30s));
+    EXPECT_EQ(program.exit_code(), 1);
+    EXPECT_NE(("\n" + program.errors()).find("\nDollwick: cannot start: "), std::string::npos) << program.errors();
     EXPECT_FALSE(fs::exists("Temp"));
 }
 
@@ -153,17 +154,16 @@ TEST_F(RunDollwick, CtrlCAndSigtermCloseTheWindowAndEmptyTheScratchFolder)
 {
     for (const int signal_number : {SIGINT, SIGTERM}) {
         scratch.write_file("Temp/left-from-last-time.txt", "old");
-        QProcess program;
-        QByteArray started;
-        ASSERT_NO_FATAL_FAILURE(start_program(program, {}, started)) << signal_number;
-        ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), signal_number), 0);
-        ASSERT_TRUE(program.waitForFinished(30000)) << signal_number;
-        const std::string output = (started + program.readAllStandardOutput()).toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << signal_number;
-        EXPECT_EQ(program.exitCode(), 0) << signal_number << ": " << program.readAllStandardError().toStdString();
+        ChildProcess program;
+        ASSERT_NO_FATAL_FAILURE(start_program(program, {})) << signal_number;
+        program.send_signal(signal_number);
+        ASSERT_TRUE(program.wait(30s)) << signal_number;
+        EXPECT_EQ(program.terminating_signal(), 0) << signal_number;
+        EXPECT_EQ(program.exit_code(), 0) << signal_number << ": " << program.errors();
         EXPECT_TRUE(fs::is_empty("Temp")) << signal_number;
         for (const char* name : {"icon.ico", "left-from-last-time.txt"})
-            EXPECT_TRUE(contains_line(output, name)) << signal_number << ": " << name << " in\n" << output;
+            EXPECT_TRUE(contains_line(program.output(), name))
+                << signal_number << ": " << name << " in\n" << program.output();
     }
 }
 
@@ -171,13 +171,12 @@ TEST_F(RunDollwick, CtrlCAndSigtermCloseTheWindowAndEmptyTheScratchFolder)
 // would stop the start before any window.
 TEST_F(RunDollwick, QtsOwnOptionsOnTheCommandLineAreNotTaken)
 {
-    QProcess program;
-    QByteArray started;
-    ASSERT_NO_FATAL_FAILURE(start_program(
-        program, {"-platform", "no-such-platform", "-reverse", "-qwindowtitle", "Not Dollwick"}, started));
-    ASSERT_EQ(kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    ChildProcess program;
+    ASSERT_NO_FATAL_FAILURE(
+        start_program(program, {"-platform", "no-such-platform", "-reverse", "-qwindowtitle", "Not Dollwick"}));
+    program.send_signal(SIGTERM);
+    ASSERT_TRUE(program.wait(30s));
+    EXPECT_EQ(program.exit_code(), 0) << program.errors();
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // Dollwick natively on Wayland: the program started on a headless weston at
 // output scale 2, as a user of a HiDPI Wayland desktop would start it.
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include <QFile>
 #include <QPoint>
-#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/trait_catalogue.h"
 #include "tests/app/fixture_assets.h"
 #include "tests/desktop/weston_session.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -79,29 +81,28 @@ TEST(Wayland, TheWindowNamesItsDesktopEntryAndShowsTheFigureExactlyAtScaleTwo)
     scratch.enter();
     const QImage expected = as_shown(dollwick::compose_character(dollwick::default_character_traits()), 2);
 
-    QProcess dollwick;
-    QProcessEnvironment environment = weston.client_environment();
+    test_support::ChildProcess::EnvironmentChanges environment = weston.client_environment();
     // The client's side of the protocol, on standard error.
-    environment.insert("WAYLAND_DEBUG", "client");
+    environment["WAYLAND_DEBUG"] = "client";
     // Qt's Wayland plugin keeps a few allocations until the process ends
     // (see the leak suppressions); the sanitizers see through the Wayland
     // library, built without frame pointers, to the frame that owns them
     // only with the slow unwinder.
-    if (environment.contains("ASAN_OPTIONS"))
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=0");
-    dollwick.setProcessEnvironment(environment);
-    dollwick.setWorkingDirectory(QString::fromStdString(scratch.path().string()));
+    if (const char* asan_options = std::getenv("ASAN_OPTIONS"))
+        environment["ASAN_OPTIONS"] = std::string(asan_options) + ":fast_unwind_on_malloc=0";
     // A file rather than a pipe, which the busy protocol log would fill.
     const QString protocol_log = QString::fromStdString((scratch.path() / "protocol.log").string());
-    dollwick.setStandardErrorFile(protocol_log);
-    dollwick.start(DOLLWICK_EXECUTABLE, {});
-    ASSERT_TRUE(dollwick.waitForStarted(30000));
+    test_support::ChildProcess dollwick;
+    dollwick.start(DOLLWICK_EXECUTABLE, {},
+                   {.environment = environment,
+                    .working_directory = scratch.path(),
+                    .standard_error_file = protocol_log.toStdString()});
 
     // The first frames take a moment to reach the screen.
     QImage screen;
     std::optional<QPoint> figure;
     std::string why;
-    for (int attempt = 0; attempt < 60 && !figure && dollwick.state() == QProcess::Running; ++attempt) {
+    for (int attempt = 0; attempt < 60 && !figure && dollwick.running(); ++attempt) {
         QThread::msleep(250);
         screen = weston.screenshot(why);
         ASSERT_FALSE(screen.isNull()) << why;
@@ -115,9 +116,10 @@ TEST(Wayland, TheWindowNamesItsDesktopEntryAndShowsTheFigureExactlyAtScaleTwo)
     EXPECT_TRUE(protocol.contains("set_app_id(\"example.dollwick.Dollwick\")")) << protocol.right(2000).toStdString();
     EXPECT_TRUE(protocol.contains("set_buffer_scale(2)"));
 
-    ASSERT_EQ(kill(static_cast<pid_t>(dollwick.processId()), SIGTERM), 0);
-    ASSERT_TRUE(dollwick.waitForFinished(30000));
-    EXPECT_EQ(dollwick.exitCode(), 0) << program_errors(protocol_log);
+    ASSERT_TRUE(dollwick.running()) << program_errors(protocol_log);
+    dollwick.send_signal(SIGTERM);
+    ASSERT_TRUE(dollwick.wait(std::chrono::seconds(30)));
+    EXPECT_EQ(dollwick.exit_code(), 0) << program_errors(protocol_log);
 }
 
 }  // namespace

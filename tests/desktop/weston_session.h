@@ -3,13 +3,11 @@
 // screenshots allowed.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 namespace test_support {
@@ -26,15 +24,19 @@ public:
     std::string start(int scale);
 
     // The environment in which a program is a client of this compositor.
-    QProcessEnvironment client_environment() const;
+    ChildProcess::EnvironmentChanges client_environment() const;
 
     // The whole output as the compositor last drew it, in device pixels; a
     // null picture, with the reason in `why`, if it cannot be taken.
     QImage screenshot(std::string& why) const;
 
 private:
+    // The compositor's own: a runtime directory of its own, and no other
+    // desktop to join.
+    ChildProcess::EnvironmentChanges compositor_environment() const;
+
     ScratchDirectory runtime_directory_;
-    QProcess weston_;
+    ChildProcess weston_;
 };
 
 }  // namespace test_support

@@ -1,70 +1,73 @@
 // The installed `dollwick` command: installed into a fresh prefix, started
 // from "/" for users whose home folders have spaces in their names.
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-QString q(const fs::path& path) { return QString::fromStdString(path.string()); }
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
 
 class Launcher : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         prefix_ = new test_support::ScratchDirectory;
-        QProcess install;
-        install.start("cmake", {"--install", DOLLWICK_BINARY_DIR, "--prefix", q(prefix_->path()),
+        ChildProcess install;
+        install.start("cmake", {"--install", DOLLWICK_BINARY_DIR, "--prefix", prefix_->path().string(),
                                 "--component", "program"});
-        ASSERT_TRUE(install.waitForFinished(120000));
-        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+        ASSERT_TRUE(install.wait(120s));
+        ASSERT_EQ(install.exit_code(), 0) << install.errors();
     }
     static void TearDownTestSuite() { delete prefix_; }
 
     fs::path home(const std::string& user) const { return homes.path() / (user + " home"); }
     static fs::path installed(const std::string& relative) { return prefix_->path() / relative; }
 
-    // Starts the command for `user`.
-    void launch(QProcess& process, const std::string& user, const QString& state_home = {}) const
+    // How the command is started for `user`: from "/", at home.
+    ChildProcess::Options session_for(const std::string& user, const std::optional<fs::path>& state_home = {}) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", q(home(user)));
-        environment.remove("XDG_STATE_HOME");
-        if (!state_home.isEmpty())
-            environment.insert("XDG_STATE_HOME", state_home);
         fs::create_directories(home(user));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory("/");
-        process.start(q(installed("bin/dollwick")), {});
+        ChildProcess::Options options{.working_directory = "/"};
+        options.environment["HOME"] = home(user).string();
+        options.environment["XDG_STATE_HOME"] =
+            state_home ? std::optional<std::string>(state_home->string()) : std::nullopt;
+        return options;
+    }
+
+    // Starts the command as `session` says.
+    static void launch(ChildProcess& process, const ChildProcess::Options& session)
+    {
+        process.start(installed("bin/dollwick").string(), {}, session);
     }
 
     // Starts the command for `user` and waits until its window is built.
-    void start(QProcess& process, const std::string& user, const QString& state_home = {}) const
+    void start(ChildProcess& process, const std::string& user, const std::optional<fs::path>& state_home = {}) const
     {
-        launch(process, user, state_home);
-        ASSERT_TRUE(process.waitForStarted(30000));
+        launch(process, session_for(user, state_home));
         // The scroll strips print the platform name while the window is built.
-        QByteArray started;
-        while (started.count('\n') < 4 && process.waitForReadyRead(30000))
-            started += process.readAllStandardOutput();
-        ASSERT_EQ(started.count('\n'), 4) << user << ": " << process.readAllStandardError().toStdString();
+        const auto lines = [&] { return std::ranges::count(process.output(), '\n'); };
+        process.wait_until([&] { return lines() >= 4; }, 30s);
+        ASSERT_EQ(lines(), 4) << user << ": " << process.errors();
     }
 
-    static void close(QProcess& process)
+    static void close(ChildProcess& process)
     {
-        ASSERT_EQ(kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
-        ASSERT_TRUE(process.waitForFinished(30000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        process.send_signal(SIGTERM);
+        ASSERT_TRUE(process.wait(30s));
+        EXPECT_EQ(process.terminating_signal(), 0);
+        EXPECT_EQ(process.exit_code(), 0) << process.errors();
     }
 
     test_support::ScratchDirectory homes;
@@ -75,7 +78,7 @@ test_support::ScratchDirectory* Launcher::prefix_ = nullptr;
 
 TEST_F(Launcher, PreparesTheUsersStateFolderAndStartsThere)
 {
-    QProcess dollwick;
+    ChildProcess dollwick;
     start(dollwick, "ann");
     const fs::path folder = home("ann") / ".local/state/dollwick";
     EXPECT_TRUE(fs::is_regular_file(folder / "Temp/icon.ico"));
@@ -88,24 +91,23 @@ TEST_F(Launcher, PreparesTheUsersStateFolderAndStartsThere)
 TEST_F(Launcher, FollowsXdgStateHome)
 {
     const fs::path state = homes.path() / "my state";
-    QProcess dollwick;
-    start(dollwick, "ann", q(state));
+    ChildProcess dollwick;
+    start(dollwick, "ann", state);
     EXPECT_TRUE(fs::is_regular_file(state / "dollwick/Temp/icon.ico"));
     close(dollwick);
 }
 
 TEST_F(Launcher, RefusesASecondStartAndLeavesTheFirstOnesFilesAlone)
 {
-    QProcess first;
+    ChildProcess first;
     start(first, "ann");
     const fs::path icon = home("ann") / ".local/state/dollwick/Temp/icon.ico";
 
-    QProcess second;
-    second.setProcessEnvironment(first.processEnvironment());
-    second.start(q(installed("bin/dollwick")), {});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_TRUE(second.readAllStandardError().contains("already running"));
+    ChildProcess second;
+    launch(second, session_for("ann"));
+    ASSERT_TRUE(second.wait(30s));
+    EXPECT_EQ(second.exit_code(), 1);
+    EXPECT_NE(second.errors().find("already running"), std::string::npos) << second.errors();
     EXPECT_TRUE(fs::exists(icon));
     close(first);
 }
@@ -117,11 +119,11 @@ TEST_F(Launcher, ARealFileOrFolderWhereALinkBelongsStopsTheStartAndStays)
         const fs::path kept = std::string(name) == "Lib" ? folder / "Lib/mine.png" : folder / "icon.png";
         fs::create_directories(kept.parent_path());
         { std::ofstream(kept) << "the user's own"; }
-        QProcess dollwick;
-        launch(dollwick, name);
-        ASSERT_TRUE(dollwick.waitForFinished(30000)) << name;
-        EXPECT_EQ(dollwick.exitCode(), 1) << name;
-        const std::string errors = dollwick.readAllStandardError().toStdString();
+        ChildProcess dollwick;
+        launch(dollwick, session_for(name));
+        ASSERT_TRUE(dollwick.wait(30s)) << name;
+        EXPECT_EQ(dollwick.exit_code(), 1) << name;
+        const std::string& errors = dollwick.errors();
         EXPECT_NE(errors.find((folder / name).string() + " is in the way"), std::string::npos) << errors;
         EXPECT_TRUE(fs::is_regular_file(kept)) << name;
         EXPECT_FALSE(fs::is_symlink(folder / name)) << name;
@@ -131,8 +133,8 @@ TEST_F(Launcher, ARealFileOrFolderWhereALinkBelongsStopsTheStartAndStays)
 
 TEST_F(Launcher, TwoUsersRunSideBySide)
 {
-    QProcess ann;
-    QProcess bob;
+    ChildProcess ann;
+    ChildProcess bob;
     start(ann, "ann");
     start(bob, "bob");
     close(ann);

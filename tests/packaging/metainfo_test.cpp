@@ -1,22 +1,31 @@
 // The AppStream file as software centres read it, checked by AppStream's own
 // validator. The one warning allowed is the missing homepage, which the
 // package's lintian override explains.
+#include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 
-#include <QProcess>
 #include <gtest/gtest.h>
+
+#include "tests/support/child_process.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+
 TEST(Metainfo, AppStreamFindsNothingButTheMissingHomepage)
 {
-    QProcess validator;
-    validator.start("appstreamcli", {"validate", "--no-net", "--no-color",
-                                     DOLLWICK_BINARY_DIR "/packaging/example.dollwick.Dollwick.metainfo.xml"});
-    ASSERT_TRUE(validator.waitForFinished(60000)) << "appstreamcli (the appstream package) is needed";
-    const std::string report = validator.readAllStandardOutput().toStdString();
+    test_support::ChildProcess validator;
+    try {
+        validator.start("appstreamcli", {"validate", "--no-net", "--no-color",
+                                         DOLLWICK_BINARY_DIR "/packaging/example.dollwick.Dollwick.metainfo.xml"});
+    } catch (const std::system_error& error) {
+        FAIL() << error.what() << " (appstreamcli is in the appstream package)";
+    }
+    ASSERT_TRUE(validator.wait(60s)) << "appstreamcli did not finish within a minute";
+    const std::string& report = validator.output();
     const std::set<std::string> allowed = {"url-homepage-missing"};
     std::istringstream lines(report);
     int complaints = 0;
@@ -27,7 +36,7 @@ TEST(Metainfo, AppStreamFindsNothingButTheMissingHomepage)
         EXPECT_TRUE(allowed.count(tag)) << line;
         ++complaints;
     }
-    EXPECT_TRUE(validator.exitCode() == 0 || complaints > 0) << report;
+    EXPECT_TRUE(validator.exit_code() == 0 || complaints > 0) << report;
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -184,11 +185,15 @@ struct ExampleRun {
 
 ExampleRun run_example(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(VORNAKIT_RANDOM_EXAMPLE, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-            QString::fromUtf8(process.readAllStandardError())};
+    std::vector<std::string> argument_list;
+    for (const QString& argument : arguments)
+        argument_list.push_back(argument.toStdString());
+    test_support::ChildProcess process;
+    process.start(VORNAKIT_RANDOM_EXAMPLE, argument_list);
+    EXPECT_TRUE(process.wait(std::chrono::seconds(30)));
+    return {process.exit_code().value_or(-1),
+            QString::fromStdString(process.output()).split('\n', Qt::SkipEmptyParts),
+            QString::fromStdString(process.errors())};
 }
 
 TEST(RandomExample, PrintsOneNumberPerSeed)

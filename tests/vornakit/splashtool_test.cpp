@@ -1,5 +1,6 @@
 #include "Vornakit/splashtool.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -10,12 +11,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "imaging/picture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -402,24 +403,20 @@ struct ExampleRun {
     std::string errors;
 };
 
-ExampleRun run_example(const fs::path& folder, const QStringList& arguments)
+ExampleRun run_example(const fs::path& folder, const std::vector<std::string>& arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QString::fromStdString(folder.string()));
-    process.start(VORNAKIT_SPLASH_EXAMPLE, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardError().toStdString()};
+    test_support::ChildProcess process;
+    process.start(VORNAKIT_SPLASH_EXAMPLE, arguments,
+                  {.environment = {{"QT_QPA_PLATFORM", "offscreen"}}, .working_directory = folder});
+    EXPECT_TRUE(process.wait(std::chrono::seconds(60)));
+    return {process.exit_code().value_or(-1), process.errors()};
 }
 
 TEST_F(Splash, ExampleShowsTheSplashWithoutAnApplicationOfItsOwn)
 {
-    for (const QString img : {"Vornakit/thumb.png", "composed"}) {
+    for (const std::string img : {"Vornakit/thumb.png", "composed"}) {
         const ExampleRun run = run_example(scratch.path(), {"50", img, "0"});
-        EXPECT_EQ(run.exit_code, 0) << img.toStdString() << ": " << run.errors;
+        EXPECT_EQ(run.exit_code, 0) << img << ": " << run.errors;
     }
 }
 
