@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QPoint>
+#include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "tests/app/fixture_assets.h"
 #include "tests/desktop/weston_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/emulation.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -72,6 +74,10 @@ std::string program_errors(const QString& log_file)
 
 TEST(Wayland, TheWindowNamesItsDesktopEntryAndShowsTheFigureExactlyAtScaleTwo)
 {
+    // The compositor is this machine's own; its clients under emulation
+    // speak to it in their byte order.
+    if (test_support::under_emulation() && QSysInfo::ByteOrder == QSysInfo::BigEndian)
+        GTEST_SKIP() << "Wayland's messages are in each end's own byte order, and the compositor here is little-endian";
     test_support::WestonSession weston;
     const std::string failure = weston.start(2);
     ASSERT_TRUE(failure.empty()) << "the Wayland compositor did not start: " << failure;

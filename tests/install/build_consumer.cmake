@@ -2,10 +2,12 @@
 # consumer project against that prefix and against the build tree itself.
 #
 #   cmake -DBUILD_DIR=<dollwick build> -DWORK_DIR=<scratch> -DGENERATOR=<gen>
-#         -DCXX=<compiler> [-DTOOLCHAIN=<file>] -DLINK_FLAGS=<flags> -P build_consumer.cmake
+#         -DCXX=<compiler> [-DTOOLCHAIN=<file> [-DSYSROOT=<root>]] -DLINK_FLAGS=<flags>
+#         -P build_consumer.cmake
 #
-# A cross build hands on its toolchain file, and the consumer is built for
-# the same architecture; its programs run as the suite's do.
+# A cross build hands on its toolchain file (and the root it takes as its
+# sysroot, if any), and the consumer is built for the same architecture;
+# its programs run as the suite's do.
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -25,7 +27,7 @@ function(build_and_run name targets)
   set(dir ${WORK_DIR}/${name})
   set(toolchain "")
   if(TOOLCHAIN)
-    set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+    set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DDOLLWICK_SYSROOT=${SYSROOT})
   endif()
   run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${dir} -G ${GENERATOR}
       -DCMAKE_CXX_COMPILER=${CXX} ${toolchain}
