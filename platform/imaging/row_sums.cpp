@@ -162,18 +162,16 @@ void row_sum_portable(const std::uint8_t* first_row, qsizetype bytes_per_line, i
         sum_stretch<bytes_per_pixel>(first_row + i, bytes_per_line, taps, weights, out + i);
 }
 
+#if DOLLWICK_PAIRED_TAPS
 bool processor_has_avx2()
 {
-#if DOLLWICK_PAIRED_TAPS
     static const bool has = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
     return has;
-#else
-    return false;
-#endif
 }
+#endif
 
 RowSum row_sum_of(RowSumLoops loops)
 {
