@@ -183,20 +183,22 @@ void run_displayable(benchmark::State& state)
 BENCHMARK(run_displayable)->Name("displayable_of_4x_zoom")->Apply(repeated);
 
 // The pass across the 4x zoom turns its 960 x 1360 picture on its side and
-// back; this is the second of the two turns, on its own.
+// back; this is the second of the two turns, on its own, in the loops the
+// processor chooses (0) and in the plain loops (2).
 void run_transpose(benchmark::State& state)
 {
+    const auto loops = picture::detail::TransposeLoops(state.range(0));
     const int width = art_height * 4, height = art_width * 4;
     std::vector<std::uint8_t> in(std::size_t(width) * height * 4), out(in.size());
     for (std::size_t i = 0; i < in.size(); ++i)
         in[i] = std::uint8_t(i * 7);
     const picture::detail::PixelRows input{in.data(), 4 * width, width}, output{out.data(), 4 * height, height};
     for (auto _ : state) {
-        picture::detail::transpose_pixel_rows(input, output, 0, width);
+        picture::detail::transpose_pixel_rows(input, output, 0, width, loops);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(run_transpose)->Name("transpose_of_4x_zoom")->Apply(repeated);
+BENCHMARK(run_transpose)->Name("transpose_of_4x_zoom/loops")->Arg(0)->Arg(2)->Apply(repeated);
 
 // The PNG reader's row filters on their own, over rows of the art's width
 // and height: Sub, Up, Average and Paeth, of RGB and of RGBA files.
