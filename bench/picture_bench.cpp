@@ -201,11 +201,13 @@ void run_transpose(benchmark::State& state)
 BENCHMARK(run_transpose)->Name("transpose_of_4x_zoom/loops")->Arg(0)->Arg(2)->Apply(repeated);
 
 // The PNG reader's row filters on their own, over rows of the art's width
-// and height: Sub, Up, Average and Paeth, of RGB and of RGBA files.
+// and height: Sub, Up, Average and Paeth, of RGB and of RGBA files, in the
+// loops the processor chooses (0) and in the plain loops (2).
 void run_unfilter(benchmark::State& state)
 {
     const auto type = std::uint8_t(state.range(0));
     const int bytes_per_pixel = int(state.range(1));
+    const auto loops = picture::detail::RowFilterLoops(state.range(2));
     const std::size_t length = std::size_t(art_width) * std::size_t(bytes_per_pixel);
     std::vector<std::uint8_t> filtered(length * art_height), rows(filtered.size());
     std::uint32_t seed = 1;
@@ -218,13 +220,13 @@ void run_unfilter(benchmark::State& state)
         const std::uint8_t* above = zeros.data();
         for (std::size_t y = 0; y < std::size_t(art_height); ++y) {
             std::uint8_t* const row = rows.data() + y * length;
-            picture::detail::unfilter_row(bytes_per_pixel, type, filtered.data() + y * length, above, row, length);
+            picture::detail::unfilter_row(bytes_per_pixel, type, filtered.data() + y * length, above, row, length, loops);
             above = row;
         }
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(run_unfilter)->Name("unfilter_art_rows/type/bytes_per_pixel")->ArgsProduct({{1, 2, 3, 4}, {3, 4}})
+BENCHMARK(run_unfilter)->Name("unfilter_art_rows/type/bytes_per_pixel/loops")->ArgsProduct({{1, 2, 3, 4}, {3, 4}, {0, 2}})
     ->Apply(repeated)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
