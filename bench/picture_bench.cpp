@@ -3,6 +3,7 @@
 // synthetic ones and the shipped art.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "app/trait_catalogue.h"
 #include "toolkit/headless_session.h"
 #include "imaging/picture.h"
+#include "imaging/png_rows.h"
+#include "imaging/transpose.h"
 
 namespace {
 
@@ -178,6 +181,53 @@ void run_displayable(benchmark::State& state)
         benchmark::DoNotOptimize(picture::displayable(zoomed));
 }
 BENCHMARK(run_displayable)->Name("displayable_of_4x_zoom")->Apply(repeated);
+
+// The pass across the 4x zoom turns its 960 x 1360 picture on its side and
+// back; this is the second of the two turns, on its own, in the loops the
+// processor chooses (0) and in the plain loops (2).
+void run_transpose(benchmark::State& state)
+{
+    const auto loops = picture::detail::TransposeLoops(state.range(0));
+    const int width = art_height * 4, height = art_width * 4;
+    std::vector<std::uint8_t> in(std::size_t(width) * height * 4), out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] = std::uint8_t(i * 7);
+    const picture::detail::PixelRows input{in.data(), 4 * width, width}, output{out.data(), 4 * height, height};
+    for (auto _ : state) {
+        picture::detail::transpose_pixel_rows(input, output, 0, width, loops);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(run_transpose)->Name("transpose_of_4x_zoom/loops")->Arg(0)->Arg(2)->Apply(repeated);
+
+// The PNG reader's row filters on their own, over rows of the art's width
+// and height: Sub, Up, Average and Paeth, of RGB and of RGBA files, in the
+// loops the processor chooses (0) and in the plain loops (2).
+void run_unfilter(benchmark::State& state)
+{
+    const auto type = std::uint8_t(state.range(0));
+    const int bytes_per_pixel = int(state.range(1));
+    const auto loops = picture::detail::RowFilterLoops(state.range(2));
+    const std::size_t length = std::size_t(art_width) * std::size_t(bytes_per_pixel);
+    std::vector<std::uint8_t> filtered(length * art_height), rows(filtered.size());
+    std::uint32_t seed = 1;
+    for (std::uint8_t& byte : filtered) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = std::uint8_t(seed >> 24);
+    }
+    const std::vector<std::uint8_t> zeros(length, 0);
+    for (auto _ : state) {
+        const std::uint8_t* above = zeros.data();
+        for (std::size_t y = 0; y < std::size_t(art_height); ++y) {
+            std::uint8_t* const row = rows.data() + y * length;
+            picture::detail::unfilter_row(bytes_per_pixel, type, filtered.data() + y * length, above, row, length, loops);
+            above = row;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(run_unfilter)->Name("unfilter_art_rows/type/bytes_per_pixel/loops")->ArgsProduct({{1, 2, 3, 4}, {3, 4}, {0, 2}})
+    ->Apply(repeated)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "imaging/allocation.h"
 
 #include <string>
+#include <utility>
 
 #include "imaging/picture.h"
 
@@ -31,9 +32,16 @@ QPixmap require_pixmap(QPixmap made, QSize size, std::string_view operation)
     return made;
 }
 
+// Qt 6.4's in-place conversion from RGBA8888 to RGBX8888 gets colours wrong
+// on big-endian machines (a blue of 30 becomes 31, and others are off by up
+// to 15), while its copying conversion is right: that one pair is copied.
 void convert_in_place(QImage& picture, QImage::Format format, std::string_view operation)
 {
     const QSize size = picture.size();
+    if (picture.format() == QImage::Format_RGBA8888 && format == QImage::Format_RGBX8888) {
+        picture = require_picture(std::as_const(picture).convertToFormat(format), size, operation);
+        return;
+    }
     picture.convertTo(format);
     if (picture.isNull())
         throw_out_of_memory(operation, size);

@@ -1,8 +1,10 @@
 #include "imaging/png_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,10 +37,16 @@ using Outcome = PngReading::Outcome;
 // reader take any size; this reader still keeps to 1 GiB then, and leaves
 // larger pictures and files to Qt's streaming reader, which needs no copy of
 // the whole file in memory.
+//
+// Worked out in 64 bits, as a limit of 4096 MB or more does not fit a 32-bit
+// size_t, and kept to half of what this machine's sizes can count: a
+// picture below it then leaves room for its rows' filter types, and every
+// line length fits a qsizetype.
 std::size_t allocation_limit_bytes()
 {
     const int limit_mb = QImageReader::allocationLimit();
-    return limit_mb > 0 ? std::size_t(limit_mb) << 20 : std::size_t(1) << 30;
+    const std::uint64_t limit = limit_mb > 0 ? std::uint64_t(limit_mb) << 20 : std::uint64_t(1) << 30;
+    return std::size_t(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max() / 2));
 }
 
 // The files of pictures that the allocation limit allows are far smaller

@@ -1,7 +1,8 @@
 #include "imaging/png_rows.h"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "imaging/picture.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,60 +15,120 @@ namespace {
 // pixel back), the byte above b and the one above-left c. The channels of
 // a pixel do not depend on each other, so the inner loops over the pixel's
 // bytes run side by side; only the step from pixel to pixel is serial.
+//
+// The plain loops, which are all that machines without SSE2 have, carry the
+// pixel to the left, and the one above it, in small arrays of their own
+// rather than reading them back from the rows, and write each pixel whole
+// once all its bytes are read: the compiler then knows that writing a pixel
+// changes nothing it reads next, and keeps the step from pixel to pixel in
+// registers. Reading a pixel before writing it keeps the order the in-place
+// reader relies on. On x86-64 these loops unfilter RGB rows a sixth faster
+// (Sub) to twice as fast (Paeth) as loops that read the left pixel back
+// from the row.
 
+// On four-byte pixels the compiler makes this one addition of four bytes in
+// a vector, which is twice as fast as widening them to 16 bits, as Average
+// and Paeth must: Sub has no SSE2 twin.
 template <int bpp>
 void sub_row(const std::uint8_t* filtered, std::uint8_t* row, std::size_t length)
 {
-    std::memmove(row, filtered, bpp);
-    for (std::size_t i = bpp; i < length; i += bpp)
+    std::uint8_t left[bpp] = {};
+    for (std::size_t i = 0; i < length; i += bpp) {
         for (int k = 0; k < bpp; ++k)
-            row[i + k] = std::uint8_t(filtered[i + k] + row[i + k - bpp]);
+            left[k] = std::uint8_t(filtered[i + k] + left[k]);
+        std::memcpy(row + i, left, bpp);
+    }
 }
 
-void up_row(const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row, std::size_t length)
+void up_row(const std::uint8_t* filtered, const std::uint8_t* __restrict above, std::uint8_t* row, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i)
         row[i] = std::uint8_t(filtered[i] + above[i]);
 }
 
 template <int bpp>
-void average_row(const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row, std::size_t length)
+void average_row(const std::uint8_t* filtered, const std::uint8_t* __restrict above, std::uint8_t* row,
+                 std::size_t length)
 {
-    for (int k = 0; k < bpp; ++k)
-        row[k] = std::uint8_t(filtered[k] + (above[k] >> 1));
-    for (std::size_t i = bpp; i < length; i += bpp)
+    std::uint8_t left[bpp] = {};
+    for (std::size_t i = 0; i < length; i += bpp) {
         for (int k = 0; k < bpp; ++k)
-            row[i + k] = std::uint8_t(filtered[i + k] + ((row[i + k - bpp] + above[i + k]) >> 1));
+            left[k] = std::uint8_t(filtered[i + k] + ((left[k] + above[i + k]) >> 1));
+        std::memcpy(row + i, left, bpp);
+    }
 }
 
-// Of a, b and c, the one nearest to a + b - c, ties going to a, then b.
-inline int paeth_predictor(int a, int b, int c)
+inline std::int16_t absolute_16(int value)
 {
-    const int to_a = std::abs(b - c);
-    const int to_b = std::abs(a - c);
-    const int to_c = std::abs(a + b - 2 * c);
-    const int a_or_c = to_a <= to_c ? a : c;
-    const int b_or_c = to_b <= to_c ? b : c;
-    return to_a <= to_b ? a_or_c : b_or_c;
+    return std::int16_t(value < 0 ? -value : value);
+}
+
+// Of a, b and c, the one nearest to a + b - c, ties going to a, then b: in
+// 16 bits, as in the SSE2 lanes.
+inline std::int16_t paeth_predictor(std::int16_t a, std::int16_t b, std::int16_t c)
+{
+    const std::int16_t to_a = absolute_16(b - c), to_b = absolute_16(a - c), to_c = absolute_16(a + b - 2 * c);
+    const std::int16_t b_or_c = to_b <= to_c ? b : c;
+    return to_a <= to_b && to_a <= to_c ? a : b_or_c;
+}
+
+// The predictors of all the pixel's channels first, then the bytes they
+// make: taken apart so, the compiler interleaves the channels' choices,
+// which runs nearly twice as fast as one channel after the other. Left of the
+// first pixel a and c are zero, which makes the predictor b there, as it
+// should be.
+template <int bpp>
+void paeth_row(const std::uint8_t* filtered, const std::uint8_t* __restrict above, std::uint8_t* row,
+               std::size_t length)
+{
+    std::int16_t a[bpp] = {}, c[bpp] = {};
+    for (std::size_t i = 0; i < length; i += bpp) {
+        std::int16_t b[bpp], predictor[bpp];
+        for (int k = 0; k < bpp; ++k) {
+            b[k] = above[i + k];
+            predictor[k] = paeth_predictor(a[k], b[k], c[k]);
+        }
+        std::uint8_t pixel[bpp];
+        for (int k = 0; k < bpp; ++k) {
+            pixel[k] = std::uint8_t(filtered[i + k] + predictor[k]);
+            a[k] = pixel[k];
+            c[k] = b[k];
+        }
+        std::memcpy(row + i, pixel, bpp);
+    }
 }
 
 template <int bpp>
-void paeth_row(const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row, std::size_t length)
+bool unfilter_portably(std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row,
+                       std::size_t length)
 {
-    // Without a left neighbour the predictor is the byte above.
-    for (int k = 0; k < bpp; ++k)
-        row[k] = std::uint8_t(filtered[k] + above[k]);
-    for (std::size_t i = bpp; i < length; i += bpp)
-        for (int k = 0; k < bpp; ++k)
-            row[i + k] = std::uint8_t(filtered[i + k] + paeth_predictor(row[i + k - bpp], above[i + k], above[i + k - bpp]));
+    switch (type) {
+    case 0:
+        std::memmove(row, filtered, length);
+        return true;
+    case 1:
+        sub_row<bpp>(filtered, row, length);
+        return true;
+    case 2:
+        up_row(filtered, above, row, length);
+        return true;
+    case 3:
+        average_row<bpp>(filtered, above, row, length);
+        return true;
+    case 4:
+        paeth_row<bpp>(filtered, above, row, length);
+        return true;
+    default:
+        return false;
+    }
 }
 
 #if defined(__SSE2__)
 // Four-byte pixels, the RGBA files, have their channels worked on side by
 // side in the 16-bit lanes of one vector: the step from pixel to pixel that
-// Sub, Average and Paeth must take one at a time then costs a handful of
-// vector operations instead of a dozen per byte.
-constexpr bool channels_side_by_side = true;
+// Average and Paeth must take one at a time then costs a handful of vector
+// operations instead of a dozen per byte, over twice as fast as the plain
+// loops.
 
 inline __m128i channels_at(const std::uint8_t* bytes)
 {
@@ -94,15 +155,6 @@ inline __m128i low_bytes(__m128i sums)
     return _mm_and_si128(sums, _mm_set1_epi16(0xff));
 }
 
-void sub_row_of_four(const std::uint8_t* filtered, std::uint8_t* row, std::size_t length)
-{
-    __m128i left = _mm_setzero_si128();
-    for (std::size_t i = 0; i < length; i += 4) {
-        left = low_bytes(_mm_add_epi16(channels_at(filtered + i), left));
-        store_low_bytes(left, row + i);
-    }
-}
-
 void average_row_of_four(const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row, std::size_t length)
 {
     __m128i left = _mm_setzero_si128();
@@ -113,8 +165,7 @@ void average_row_of_four(const std::uint8_t* filtered, const std::uint8_t* above
     }
 }
 
-// The same choice as paeth_predictor, lane by lane. Left of the first pixel
-// a and c are zero, which makes the predictor b there, as it should be.
+// The same choice as paeth_predictor, lane by lane.
 void paeth_row_of_four(const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row, std::size_t length)
 {
     __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
@@ -133,54 +184,60 @@ void paeth_row_of_four(const std::uint8_t* filtered, const std::uint8_t* above, 
         c = b;
     }
 }
-#else
-constexpr bool channels_side_by_side = false;
-void sub_row_of_four(const std::uint8_t*, std::uint8_t*, std::size_t) {}
-void average_row_of_four(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t) {}
-void paeth_row_of_four(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t) {}
-#endif
 
-template <int bpp>
-bool unfilter(std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row,
-              std::size_t length)
+// None and Up need no step from pixel to pixel, and the compiler vectorises
+// them well; Sub is faster in the plain loop too.
+bool unfilter_four_in_sse2(std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
+                           std::uint8_t* row, std::size_t length)
 {
     switch (type) {
-    case 0:
-        std::memmove(row, filtered, length);
-        return true;
-    case 1:
-        if constexpr (bpp == 4 && channels_side_by_side)
-            sub_row_of_four(filtered, row, length);
-        else
-            sub_row<bpp>(filtered, row, length);
-        return true;
-    case 2:
-        up_row(filtered, above, row, length);
-        return true;
     case 3:
-        if constexpr (bpp == 4 && channels_side_by_side)
-            average_row_of_four(filtered, above, row, length);
-        else
-            average_row<bpp>(filtered, above, row, length);
+        average_row_of_four(filtered, above, row, length);
         return true;
     case 4:
-        if constexpr (bpp == 4 && channels_side_by_side)
-            paeth_row_of_four(filtered, above, row, length);
-        else
-            paeth_row<bpp>(filtered, above, row, length);
+        paeth_row_of_four(filtered, above, row, length);
         return true;
     default:
-        return false;
+        return unfilter_portably<4>(type, filtered, above, row, length);
     }
+}
+#endif
+
+// Whether `loops` are the SSE2 ones, as the processor's choice is wherever
+// there are any.
+bool row_filters_in_sse2(RowFilterLoops loops)
+{
+    if (!row_filter_loops_available(loops))
+        throw PictureError("the row filters asked for do not run on this processor");
+#if defined(__SSE2__)
+    return loops != RowFilterLoops::portable;
+#else
+    return false;
+#endif
 }
 
 }  // namespace
 
-bool unfilter_row(int bytes_per_pixel, std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
-                  std::uint8_t* row, std::size_t length)
+bool row_filter_loops_available(RowFilterLoops loops)
 {
-    return bytes_per_pixel == 4 ? unfilter<4>(type, filtered, above, row, length)
-                                : unfilter<3>(type, filtered, above, row, length);
+#if defined(__SSE2__)
+    return loops == RowFilterLoops::chosen_by_processor || loops == RowFilterLoops::sse2
+        || loops == RowFilterLoops::portable;
+#else
+    return loops == RowFilterLoops::chosen_by_processor || loops == RowFilterLoops::portable;
+#endif
+}
+
+bool unfilter_row(int bytes_per_pixel, std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
+                  std::uint8_t* row, std::size_t length, RowFilterLoops loops)
+{
+    [[maybe_unused]] const bool sse2 = row_filters_in_sse2(loops);
+#if defined(__SSE2__)
+    if (sse2 && bytes_per_pixel == 4)
+        return unfilter_four_in_sse2(type, filtered, above, row, length);
+#endif
+    return bytes_per_pixel == 4 ? unfilter_portably<4>(type, filtered, above, row, length)
+                                : unfilter_portably<3>(type, filtered, above, row, length);
 }
 
 }  // namespace picture::detail

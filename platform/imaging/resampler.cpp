@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "imaging/allocation.h"
@@ -46,6 +48,21 @@ Pixels pixels_of(const QImage& picture)
     return {const_cast<std::uint8_t*>(picture.constBits()), picture.bytesPerLine(), picture.width(), picture.height()};
 }
 
+// The bytes of a picture of `size` between the steps, if this machine can
+// count them: one may be larger than both the input and the result, as the
+// width of one and the height of the other, and its size can overflow a
+// 32-bit size_t. Its rows must also stay within an int, which the row sums
+// count bytes in.
+std::optional<qsizetype> bytes_of(QSize size)
+{
+    const std::uint64_t bytes_per_line = std::uint64_t(size.width()) * channels;
+    const std::uint64_t bytes = bytes_per_line * std::uint64_t(size.height());
+    if (bytes_per_line > std::uint64_t(std::numeric_limits<int>::max())
+        || bytes > std::uint64_t(std::numeric_limits<qsizetype>::max()))
+        return std::nullopt;
+    return qsizetype(bytes);
+}
+
 // The pictures between the steps live in two buffers that the calling
 // thread keeps, one read while the other is written: fresh memory for every
 // scaling would cost more in page faults than the filtering itself.
@@ -56,11 +73,13 @@ public:
     Pixels other_than(const Pixels& in_use, QSize size)
     {
         std::vector<std::uint8_t>& buffer = buffers_[0].data() == in_use.data ? buffers_[1] : buffers_[0];
+        const std::optional<qsizetype> bytes = bytes_of(size);
+        if (!bytes)
+            throw_out_of_memory("resize", size);
         const qsizetype bytes_per_line = qsizetype(size.width()) * channels;
-        const std::size_t bytes = static_cast<std::size_t>(bytes_per_line) * size.height();
-        if (buffer.size() < bytes) {
+        if (buffer.size() < std::size_t(*bytes)) {
             try {
-                buffer.resize(bytes);
+                buffer.resize(std::size_t(*bytes));
             } catch (const std::bad_alloc&) {
                 throw_out_of_memory("resize", size);
             }

@@ -27,7 +27,11 @@ class MaskedPaste : public testing::TestWithParam<MaskCase> {};
 TEST_P(MaskedPaste, MixesEveryChannelByTheLayersAlpha)
 {
     const MaskCase& c = GetParam();
-    QImage base = rgba_picture(1, 1, {c.base}).convertToFormat(c.base_format);
+    // Converted from a named picture, which Qt must copy: on a temporary it
+    // converts in place, and its in-place RGBA8888 to RGBX8888 conversion
+    // is wrong on big-endian machines.
+    const QImage straight = rgba_picture(1, 1, {c.base});
+    QImage base = straight.convertToFormat(c.base_format);
     picture::paste_masked(base, rgba_picture(1, 1, {c.layer}), 0, 0);
     EXPECT_EQ(base.format(), c.base_format);
     EXPECT_EQ(pixel_at(base, 0, 0), c.expected);

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,11 +9,19 @@
 namespace {
 
 using picture::detail::PixelRows;
+using picture::detail::TransposeLoops;
+
+// Each loops in turn, the SSE2 ones and their portable twin, against what a
+// transpose is: the twin is the only one that other machines run.
+class Transpose : public testing::TestWithParam<TransposeLoops> {};
 
 // Every pixel different, so that any one out of place shows; rows padded,
 // as a picture's may be.
-TEST(Transpose, TurnsEveryPixelOfAnySizeAndStretchOfRows)
+TEST_P(Transpose, TurnsEveryPixelOfAnySizeAndStretchOfRows)
 {
+    const TransposeLoops loops = GetParam();
+    if (!picture::detail::transpose_loops_available(loops))
+        GTEST_SKIP() << "these loops do not run on this machine";
     const struct {
         int width, height, first_row, end_row;  // of the input; rows of the output
     } cases[] = {
@@ -26,7 +35,7 @@ TEST(Transpose, TurnsEveryPixelOfAnySizeAndStretchOfRows)
                 for (int k = 0; k < 4; ++k)
                     in[std::size_t(y * in_line + 4 * x + k)] = std::uint8_t(7 * x + 13 * y + 64 * k);
         picture::detail::transpose_pixel_rows(PixelRows{in.data(), in_line, c.width},
-                                              PixelRows{out.data(), out_line, c.height}, c.first_row, c.end_row);
+                                              PixelRows{out.data(), out_line, c.height}, c.first_row, c.end_row, loops);
         for (int y = 0; y < c.width; ++y)
             for (int x = 0; x < out_line; ++x) {
                 const bool written = y >= c.first_row && y < c.end_row && x < 4 * c.height;
@@ -36,5 +45,10 @@ TEST(Transpose, TurnsEveryPixelOfAnySizeAndStretchOfRows)
             }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, Transpose, testing::Values(TransposeLoops::sse2, TransposeLoops::portable),
+                         [](const testing::TestParamInfo<TransposeLoops>& info) {
+                             return std::string(info.param == TransposeLoops::sse2 ? "sse2" : "portable");
+                         });
 
 }  // namespace

@@ -20,13 +20,18 @@ std::uint64_t magnitude(std::int64_t number)
 }
 
 // Only the last ten digits of the square matter, and they depend only on the
-// last ten digits of the seed. The remainder is below 10^10, whose square
-// does not fit 64 bits, hence the 128-bit product. Which branch applies is
-// decided on the seed itself: a large seed may leave a small remainder.
+// last ten digits of the seed. The remainder r is below 10^10, whose square
+// does not fit 64 bits; so r is split into its high and low five digits,
+// r = h * 10^5 + l, and r^2 = h^2 * 10^10 + 2hl * 10^5 + l^2, of which the
+// first term leaves no last ten digits and the others fit 64 bits (each
+// below 2 * 10^10). Which branch applies is decided on the seed itself: a
+// large seed may leave a small remainder.
 std::uint64_t last_ten_digits_of_square(std::uint64_t magnitude)
 {
-    const unsigned __int128 remainder = magnitude % ten_to_the_10;
-    return static_cast<std::uint64_t>(remainder * remainder % ten_to_the_10);
+    const std::uint64_t remainder = magnitude % ten_to_the_10;
+    const std::uint64_t high = remainder / ten_to_the_5, low = remainder % ten_to_the_5;
+    const std::uint64_t middle = 2 * high * low % ten_to_the_5;
+    return (middle * ten_to_the_5 + low * low) % ten_to_the_10;
 }
 
 std::int64_t seconds_since_epoch()
