@@ -17,6 +17,14 @@ void keep_freed_memory_for_reuse()
     constexpr int trimmed_above = 128 << 20;  // free heap kept before any goes back
     mallopt(M_MMAP_THRESHOLD, mapped_from);
     mallopt(M_TRIM_THRESHOLD, trimmed_above);
+    // Each thread allocates from an arena of its own, which grows by heaps
+    // of at most twice the largest default mmap threshold: 1 MB on a 32-bit
+    // machine, too small for a layer, which would then come from a mapping
+    // of its own and go back to the system when freed. The main arena grows
+    // as far as it needs; the threads that decode a composition's layers
+    // take it too, allocating little but their pictures.
+    if constexpr (sizeof(void*) == 4)
+        mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
