@@ -29,6 +29,11 @@ function(build_and_run name targets)
   if(TOOLCHAIN)
     set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DDOLLWICK_SYSROOT=${SYSROOT})
   endif()
+  # A sysroot build looks for packages in its root alone; the prefix is a
+  # root of its own.
+  if(SYSROOT)
+    list(APPEND toolchain -DCMAKE_FIND_ROOT_PATH=${WORK_DIR}/prefix)
+  endif()
   run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${dir} -G ${GENERATOR}
       -DCMAKE_CXX_COMPILER=${CXX} ${toolchain}
       "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" ${ARGN})
