@@ -17,18 +17,17 @@ namespace {
 // bytes run side by side; only the step from pixel to pixel is serial.
 //
 // The plain loops, which are all that machines without SSE2 have, carry the
-// pixel to the left, and the one above it, in small arrays of their own
-// rather than reading them back from the rows, and write each pixel whole
-// once all its bytes are read: the compiler then knows that writing a pixel
-// changes nothing it reads next, and keeps the step from pixel to pixel in
-// registers. Reading a pixel before writing it keeps the order the in-place
-// reader relies on. On x86-64 these loops unfilter RGB rows a sixth faster
-// (Sub) to twice as fast (Paeth) as loops that read the left pixel back
-// from the row.
+// pixel to the left (and for Paeth the one above it) in small arrays of
+// their own rather than reading it back from the row just written: the step
+// from pixel to pixel then stays in registers instead of waiting on each
+// store to come back from memory. Each pixel is written whole once all its
+// bytes are read, which keeps the order the in-place reader relies on. On
+// x86-64 these loops undo Paeth on RGB rows half again as fast as loops that
+// read the left pixel back from the row, and the other filters as fast.
 
 // On four-byte pixels the compiler makes this one addition of four bytes in
-// a vector, which is twice as fast as widening them to 16 bits, as Average
-// and Paeth must: Sub has no SSE2 twin.
+// a vector, at least as fast as widening them to 16 bits as Average and
+// Paeth must: Sub has no SSE2 twin.
 template <int bpp>
 void sub_row(const std::uint8_t* filtered, std::uint8_t* row, std::size_t length)
 {
@@ -40,15 +39,14 @@ void sub_row(const std::uint8_t* filtered, std::uint8_t* row, std::size_t length
     }
 }
 
-void up_row(const std::uint8_t* filtered, const std::uint8_t* __restrict above, std::uint8_t* row, std::size_t length)
+void up_row(const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i)
         row[i] = std::uint8_t(filtered[i] + above[i]);
 }
 
 template <int bpp>
-void average_row(const std::uint8_t* filtered, const std::uint8_t* __restrict above, std::uint8_t* row,
-                 std::size_t length)
+void average_row(const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row, std::size_t length)
 {
     std::uint8_t left[bpp] = {};
     for (std::size_t i = 0; i < length; i += bpp) {
@@ -74,12 +72,11 @@ inline std::int16_t paeth_predictor(std::int16_t a, std::int16_t b, std::int16_t
 
 // The predictors of all the pixel's channels first, then the bytes they
 // make: taken apart so, the compiler interleaves the channels' choices,
-// which runs nearly twice as fast as one channel after the other. Left of the
-// first pixel a and c are zero, which makes the predictor b there, as it
+// which runs nearly twice as fast as one channel after the other. Left of
+// the first pixel a and c are zero, which makes the predictor b there, as it
 // should be.
 template <int bpp>
-void paeth_row(const std::uint8_t* filtered, const std::uint8_t* __restrict above, std::uint8_t* row,
-               std::size_t length)
+void paeth_row(const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row, std::size_t length)
 {
     std::int16_t a[bpp] = {}, c[bpp] = {};
     for (std::size_t i = 0; i < length; i += bpp) {
@@ -127,7 +124,7 @@ bool unfilter_portably(std::uint8_t type, const std::uint8_t* filtered, const st
 // Four-byte pixels, the RGBA files, have their channels worked on side by
 // side in the 16-bit lanes of one vector: the step from pixel to pixel that
 // Average and Paeth must take one at a time then costs a handful of vector
-// operations instead of a dozen per byte, over twice as fast as the plain
+// operations instead of a dozen per byte, about twice as fast as the plain
 // loops.
 
 inline __m128i channels_at(const std::uint8_t* bytes)
@@ -186,7 +183,7 @@ void paeth_row_of_four(const std::uint8_t* filtered, const std::uint8_t* above, 
 }
 
 // None and Up need no step from pixel to pixel, and the compiler vectorises
-// them well; Sub is faster in the plain loop too.
+// them well; Sub is as fast in the plain loop.
 bool unfilter_four_in_sse2(std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
                            std::uint8_t* row, std::size_t length)
 {

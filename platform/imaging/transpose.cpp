@@ -13,7 +13,7 @@ namespace picture::detail {
 namespace {
 
 // Pixels are moved whole, four bytes at a time, so byte order never matters.
-void transpose_pixel(const PixelRows& in, const PixelRows& out, int x, int y)
+void transpose_pixel(PixelRows in, PixelRows out, int x, int y)
 {
     std::memcpy(out.row(y) + 4 * x, in.row(x) + 4 * y, 4);
 }
@@ -23,8 +23,8 @@ constexpr int block_side = 4;
 // Four pixels of four input rows become four pixels of four output rows.
 // The block passes through an array of its own, read whole before any of it
 // is written, so the compiler need not fear that the rows written are the
-// rows read, and may keep the block in vector registers.
-void transpose_block_portably(const PixelRows& in, const PixelRows& out, int x, int y)
+// rows read: it gathers each output row of four pixels into one vector.
+void transpose_block_portably(PixelRows in, PixelRows out, int x, int y)
 {
     std::uint32_t block[block_side][block_side];
     for (int row = 0; row < block_side; ++row)
@@ -39,7 +39,7 @@ void transpose_block_portably(const PixelRows& in, const PixelRows& out, int x, 
 
 #if defined(__SSE2__)
 // The same 4 x 4 block of 32-bit pixels, transposed in registers.
-void transpose_block_in_sse2(const PixelRows& in, const PixelRows& out, int x, int y)
+void transpose_block_in_sse2(PixelRows in, PixelRows out, int x, int y)
 {
     const auto load = [&](int row) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.row(x + row) + 4 * y)); };
     const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
@@ -55,13 +55,16 @@ void transpose_block_in_sse2(const PixelRows& in, const PixelRows& out, int x, i
 }
 #endif
 
-using TurnBlock = void (*)(const PixelRows&, const PixelRows&, int, int);
+using TurnBlock = void (*)(PixelRows, PixelRows, int, int);
 
 // Sixteen output rows at a time, so that each input row is read a whole
 // cache line at once, in blocks of four by four pixels; the pixels that
-// make no whole block at the ends are moved one by one.
+// make no whole block at the ends are moved one by one. The rows are taken
+// by value: bytes written through a pointer could be any object's, so
+// through a reference the compiler would reload where the rows lie after
+// every store, while copies of their own stay in registers.
 template <TurnBlock turn_block>
-void transpose_in_bands(const PixelRows& in, const PixelRows& out, int first_row, int end_row)
+void transpose_in_bands(PixelRows in, PixelRows out, int first_row, int end_row)
 {
     constexpr int band = 16;
     for (int y0 = first_row; y0 < end_row; y0 += band) {
