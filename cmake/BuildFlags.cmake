@@ -17,6 +17,14 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 elseif(DOLLWICK_SANITIZE)
   message(FATAL_ERROR "DOLLWICK_SANITIZE needs GCC or Clang")
 endif()
+# The picture loops are written for the compiler to vectorise. GCC does so at
+# -O2, which Debian builds its packages with, only where no loop is left
+# over; the packaged program on an arm64 machine would keep premultiplying
+# and unfiltering byte by byte. Its -O3 cost model, with the remainders run
+# on their own, serves at every level that vectorises.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fvect-cost-model=dynamic)
+endif()
 if(DOLLWICK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "DOLLWICK_FUZZ needs Clang, for libFuzzer: configure with -DCMAKE_CXX_COMPILER=clang++")
