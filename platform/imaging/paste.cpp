@@ -1,5 +1,7 @@
 // Pasting one picture onto another, the compositor's two operations.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -79,24 +81,37 @@ inline uchar mix(unsigned base, unsigned layer, unsigned mask)
     return detail::divide_by_255(base * (255 - mask) + layer * mask);
 }
 
-// One RGBA pixel blended onto an RGBA8888 base pixel.
-inline void blend_rgba_pixel(uchar* base, const uchar* layer)
+// One RGBA pixel blended onto an RGBA8888 base pixel, each channel by the
+// layer's alpha, the base's alpha with that alpha as the layer's value, which
+// it is: so all four bytes are mixed alike, two at a time in the 16-bit
+// lanes of one 32-bit number (255 * 255 fits), as premultiplying does. A
+// mask of 0 keeps the base's bytes and one of 255 gives the layer's, exactly.
+inline std::uint32_t blend_rgba_pixel(std::uint32_t base, std::uint32_t layer)
 {
-    const unsigned mask = layer[3];
-    if (mask == 0)
-        return;
-    if (mask == 255) {  // every channel becomes the layer's exactly
-        std::memcpy(base, layer, 4);
-        return;
+    const std::uint32_t mask = std::endian::native == std::endian::little ? layer >> 24 : layer & 0xffu;
+    const auto mix_lanes = [mask](std::uint32_t under, std::uint32_t over) {
+        const std::uint32_t sums = under * (255 - mask) + over * mask + 0x00800080u;
+        return ((sums + ((sums >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    };
+    return mix_lanes(base & 0x00ff00ffu, layer & 0x00ff00ffu)
+        | mix_lanes((base >> 8) & 0x00ff00ffu, (layer >> 8) & 0x00ff00ffu) << 8;
+}
+
+// `pixels` pixels of the layer blended onto the base, one by one. Without
+// branches the loop vectorises.
+inline void blend_rgba_pixels(uchar* base, const uchar* layer, int pixels)
+{
+    for (int i = 0; i < pixels; ++i) {
+        std::uint32_t under, over;
+        std::memcpy(&under, base + 4 * i, 4);
+        std::memcpy(&over, layer + 4 * i, 4);
+        under = blend_rgba_pixel(under, over);
+        std::memcpy(base + 4 * i, &under, 4);
     }
-    base[0] = mix(base[0], layer[0], mask);
-    base[1] = mix(base[1], layer[1], mask);
-    base[2] = mix(base[2], layer[2], mask);
-    base[3] = mix(base[3], mask, mask);
 }
 
 // The layers are mostly clear or opaque: four pixels at a time are skipped
-// or copied whole when their masks agree, and blended one by one otherwise.
+// or copied whole when their masks agree, and blended together otherwise.
 void blend_rgba_row(uchar* base, const uchar* layer, int pixels)
 {
     int i = 0;
@@ -108,11 +123,9 @@ void blend_rgba_row(uchar* base, const uchar* layer, int pixels)
             std::memcpy(base, layer, 16);
             continue;
         }
-        for (int k = 0; k < 16; k += 4)
-            blend_rgba_pixel(base + k, layer + k);
+        blend_rgba_pixels(base, layer, 4);
     }
-    for (; i < pixels; ++i, base += 4, layer += 4)
-        blend_rgba_pixel(base, layer);
+    blend_rgba_pixels(base, layer, pixels - i);
 }
 
 void blend_row(uchar* base, const uchar* layer, int pixels, const ChannelLayout& to)
