@@ -11,6 +11,7 @@
 #include "app/memory_reuse.h"
 #include "app/trait_catalogue.h"
 #include "tests/app/fixture_assets.h"
+#include "tests/support/emulation.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -37,7 +38,15 @@ constexpr int compositions = 30;
 // of its own, and which thread decodes how many varies from one composition
 // to the next, so an arena may now and then grow beyond what it held.
 constexpr long page_size = 4096;
-constexpr long fault_allowance = 3L * layer_side * layer_side * 4 / page_size;
+constexpr long layer_pages = long(layer_side) * layer_side * 4 / page_size;
+// Under emulation the threads' speeds against each other vary far more, and
+// the arenas grow more often: there the allowance is a layer's pages per
+// composition, still below what handing the layers back would cost, which
+// is all the layers' pages in every composition.
+long fault_allowance()
+{
+    return test_support::under_emulation() ? compositions * layer_pages : 3 * layer_pages;
+}
 
 [[noreturn]] void compose_again_and_again()
 {
@@ -49,7 +58,7 @@ constexpr long fault_allowance = 3L * layer_side * layer_side * 4 / page_size;
         compose_character(default_character_traits());
     const long faults = minor_page_faults() - before;
     std::fprintf(stderr, "%ld page faults in %d compositions\n", faults, compositions);
-    std::_Exit(faults <= fault_allowance ? 0 : 1);
+    std::_Exit(faults <= fault_allowance() ? 0 : 1);
 }
 
 // In a process of its own (GoogleTest starts the test program afresh), so
