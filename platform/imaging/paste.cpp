@@ -90,8 +90,7 @@ inline std::uint32_t blend_rgba_pixel(std::uint32_t base, std::uint32_t layer)
 {
     const std::uint32_t mask = std::endian::native == std::endian::little ? layer >> 24 : layer & 0xffu;
     const auto mix_lanes = [mask](std::uint32_t under, std::uint32_t over) {
-        const std::uint32_t sums = under * (255 - mask) + over * mask + 0x00800080u;
-        return ((sums + ((sums >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        return detail::divide_lanes_by_255(under * (255 - mask) + over * mask);
     };
     return mix_lanes(base & 0x00ff00ffu, layer & 0x00ff00ffu)
         | mix_lanes((base >> 8) & 0x00ff00ffu, (layer >> 8) & 0x00ff00ffu) << 8;

@@ -32,10 +32,8 @@ constexpr std::array<unsigned, 256> reciprocal = reciprocal_table();
 inline std::uint32_t premultiply_pixel(std::uint32_t pixel)
 {
     const std::uint32_t alpha = pixel >> 24;
-    std::uint32_t red_blue = (pixel & 0x00ff00ffu) * alpha + 0x00800080u;
-    red_blue = ((red_blue + ((red_blue >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    std::uint32_t green = ((pixel >> 8) & 0xffu) * alpha + 0x80u;
-    green = ((green + (green >> 8)) >> 8) & 0xffu;
+    const std::uint32_t red_blue = divide_lanes_by_255((pixel & 0x00ff00ffu) * alpha);
+    const std::uint32_t green = divide_by_255(((pixel >> 8) & 0xffu) * alpha);
     return (alpha << 24) | (green << 8) | red_blue;
 }
 
