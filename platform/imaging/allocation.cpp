@@ -33,8 +33,9 @@ QPixmap require_pixmap(QPixmap made, QSize size, std::string_view operation)
 }
 
 // Qt 6.4's in-place conversion from RGBA8888 to RGBX8888 gets colours wrong
-// on big-endian machines (a blue of 30 becomes 31, and others are off by up
-// to 15), while its copying conversion is right: that one pair is copied.
+// on s390x, big-endian, as seen under qemu-user (a blue of 30 becomes 31,
+// and others are off by up to 15), while its copying conversion is right:
+// that one pair is copied.
 void convert_in_place(QImage& picture, QImage::Format format, std::string_view operation)
 {
     const QSize size = picture.size();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "imaging/picture.h"
+#include "imaging/sse2_loops.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -206,23 +207,14 @@ bool row_filters_in_sse2(RowFilterLoops loops)
 {
     if (!row_filter_loops_available(loops))
         throw PictureError("the row filters asked for do not run on this processor");
-#if defined(__SSE2__)
-    return loops != RowFilterLoops::portable;
-#else
-    return false;
-#endif
+    return sse2_loops_built && loops != RowFilterLoops::portable;
 }
 
 }  // namespace
 
 bool row_filter_loops_available(RowFilterLoops loops)
 {
-#if defined(__SSE2__)
-    return loops == RowFilterLoops::chosen_by_processor || loops == RowFilterLoops::sse2
-        || loops == RowFilterLoops::portable;
-#else
-    return loops == RowFilterLoops::chosen_by_processor || loops == RowFilterLoops::portable;
-#endif
+    return loops != RowFilterLoops::sse2 || sse2_loops_built;
 }
 
 bool unfilter_row(int bytes_per_pixel, std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imaging/picture.h"
+#include "imaging/sse2_loops.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,12 +89,7 @@ void transpose_in_bands(PixelRows in, PixelRows out, int first_row, int end_row)
 
 bool transpose_loops_available(TransposeLoops loops)
 {
-#if defined(__SSE2__)
-    return loops == TransposeLoops::chosen_by_processor || loops == TransposeLoops::sse2
-        || loops == TransposeLoops::portable;
-#else
-    return loops == TransposeLoops::chosen_by_processor || loops == TransposeLoops::portable;
-#endif
+    return loops != TransposeLoops::sse2 || sse2_loops_built;
 }
 
 void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_row, int end_row, TransposeLoops loops)
