@@ -6,6 +6,7 @@
 #include "imaging/kernels.h"
 #include "imaging/nearest_neighbour.h"
 #include "imaging/picture.h"
+#include "imaging/pixel_pool.h"
 #include "imaging/resampler.h"
 
 namespace picture {
@@ -56,7 +57,7 @@ QImage to_rgba(QImage&& picture)
 QImage new_rgba(int width, int height, Rgba colour)
 {
     require_size(width, height, "new picture");
-    QImage created = allocate_picture(width, height, QImage::Format_RGBA8888, "new picture");
+    QImage created = detail::allocate_pooled_picture(width, height, QImage::Format_RGBA8888, "new picture");
     uchar* first = created.scanLine(0);
     for (int x = 0; x < width; ++x)
         std::memcpy(first + 4 * x, &colour, 4);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include "imaging/allocation.h"
 #include "imaging/deflate_decompressor.h"
+#include "imaging/pixel_pool.h"
 #include "imaging/png_chunks.h"
 #include "imaging/png_rows.h"
 
@@ -57,20 +57,17 @@ std::size_t file_size_limit()
     return allocation_limit_bytes();
 }
 
-struct Freer {
-    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
-};
-
 // Bytes that are not set yet, or nothing when there is no memory for them.
-// They come from malloc, so that a picture can take them over as its pixels.
+// They come from the pixel pool, so that a picture can take them over as its
+// pixels, and the file and the filtered rows of one decoding serve the next.
 struct Bytes {
-    std::unique_ptr<std::uint8_t, Freer> data;
+    PooledPixels data;
     std::size_t size = 0;
 };
 
 std::optional<Bytes> uninitialised_bytes(std::size_t size)
 {
-    Bytes bytes{std::unique_ptr<std::uint8_t, Freer>(static_cast<std::uint8_t*>(std::malloc(size))), size};
+    Bytes bytes{acquire_pixels(size), size};
     return bytes.data ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
@@ -216,11 +213,6 @@ bool unfilter_rows(const Header& header, const std::uint8_t* filtered, RowAt row
     return true;
 }
 
-void free_pixels(void* pixels)
-{
-    std::free(pixels);
-}
-
 // An RGBA file's rows are unfiltered where the inflated bytes lie, each
 // moved down over the filter types before it, so the bytes written always
 // lie before those still to be read; the picture then keeps these bytes as
@@ -235,12 +227,8 @@ std::optional<QImage> rgba_picture(const Header& header, const Chunks& chunks, c
     const auto row_at = [&](std::uint32_t y) { return rows + std::size_t(y) * header.row_length(); };
     if (!inflate(chunks.pixel_data, chunks.pixel_data_size, rows, bytes->size) || !unfilter_rows(header, rows, row_at))
         return std::nullopt;
-    QImage picture(rows, picture_size.width(), picture_size.height(), qsizetype(header.row_length()),
-                   QImage::Format_RGBA8888, free_pixels, rows);
-    if (picture.isNull())
-        throw_out_of_memory(path, picture_size);
-    bytes->data.release();  // the picture's now
-    return picture;
+    return picture_over(std::move(bytes->data), picture_size.width(), picture_size.height(),
+                        qsizetype(header.row_length()), QImage::Format_RGBA8888, path);
 }
 
 // An RGB file's rows are unfiltered where they lie and then widened into
@@ -255,8 +243,8 @@ std::optional<QImage> rgb_picture(const Header& header, const Chunks& chunks, Fo
     const auto row_at = [&](std::uint32_t y) { return rows + std::size_t(y) * (length + 1) + 1; };
     if (!inflate(chunks.pixel_data, chunks.pixel_data_size, rows, filtered->size) || !unfilter_rows(header, rows, row_at))
         return std::nullopt;
-    QImage picture = allocate_picture(int(header.width), int(header.height),
-                                      form == Form::rgba ? QImage::Format_RGBA8888 : QImage::Format_RGB32, path);
+    QImage picture = allocate_pooled_picture(int(header.width), int(header.height),
+                                             form == Form::rgba ? QImage::Format_RGBA8888 : QImage::Format_RGB32, path);
     std::uint8_t* const pixels = picture.bits();
     for (std::uint32_t y = 0; y < header.height; ++y) {
         const std::uint8_t* rgb = row_at(y);

@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/character_composer.h"
-#include "app/memory_reuse.h"
 #include "app/trait_catalogue.h"
 #include "tests/app/fixture_assets.h"
-#include "tests/support/emulation.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -29,28 +27,19 @@ long minor_page_faults()
 }
 
 // Layers of a megabyte each: blocks of that size go back to the system when
-// freed unless the allocator is told to keep them.
+// freed, unless the program keeps them.
 constexpr int layer_side = 512;
 constexpr int compositions = 30;
-// Handing the pictures back costs hundreds of faults in every composition.
-// Kept, they cost none, but for a few pictures' pages over the whole run:
-// the layers are decoded on several threads, each allocating from an arena
-// of its own, and which thread decodes how many varies from one composition
-// to the next, so an arena may now and then grow beyond what it held.
+// Handing the pictures back costs hundreds of faults in every composition:
+// all the layers' pages and the composite's. Kept, they cost none, whatever
+// thread decodes which layer; what is left is the small change of the
+// threads' own heaps, well below one layer's pages over the whole run.
 constexpr long page_size = 4096;
 constexpr long layer_pages = long(layer_side) * layer_side * 4 / page_size;
-// Under emulation the threads' speeds against each other vary far more, and
-// the arenas grow more often: there the allowance is a layer's pages per
-// composition, still below what handing the layers back would cost, which
-// is all the layers' pages in every composition.
-long fault_allowance()
-{
-    return test_support::under_emulation() ? compositions * layer_pages : 3 * layer_pages;
-}
+constexpr long fault_allowance = layer_pages;
 
 [[noreturn]] void compose_again_and_again()
 {
-    dollwick::keep_freed_memory_for_reuse();
     for (int i = 0; i < 10; ++i)
         compose_character(default_character_traits());
     const long before = minor_page_faults();
@@ -58,12 +47,14 @@ long fault_allowance()
         compose_character(default_character_traits());
     const long faults = minor_page_faults() - before;
     std::fprintf(stderr, "%ld page faults in %d compositions\n", faults, compositions);
-    std::_Exit(faults <= fault_allowance() ? 0 : 1);
+    std::_Exit(faults <= fault_allowance ? 0 : 1);
 }
 
 // In a process of its own (GoogleTest starts the test program afresh), so
-// that the allocator holds only what this test made. Built without the
-// sanitizers, whose allocator takes no settings from mallopt.
+// that the memory kept is only what this test made; and without telling the
+// C library to keep freed memory, so that only the program's own reuse
+// counts. Built without the sanitizers, whose allocator maps and faults in
+// pages of its own.
 TEST(MemoryReuse, ComposingAgainFaultsInNoFreshPages)
 {
     test_support::ScratchDirectory scratch;
