@@ -7,15 +7,22 @@
 # outside project that it builds against a sanitized Vornakit.
 
 set(DOLLWICK_SANITIZER_FLAGS "")
+if(DOLLWICK_SANITIZE AND DOLLWICK_SANITIZE_THREADS)
+  message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: turn one of DOLLWICK_SANITIZE and DOLLWICK_SANITIZE_THREADS off")
+endif()
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-Wall -Wextra)
   if(DOLLWICK_SANITIZE OR DOLLWICK_FUZZ)
     set(DOLLWICK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  elseif(DOLLWICK_SANITIZE_THREADS)
+    set(DOLLWICK_SANITIZER_FLAGS -fsanitize=thread)
+  endif()
+  if(DOLLWICK_SANITIZER_FLAGS)
     add_compile_options(${DOLLWICK_SANITIZER_FLAGS} -fno-omit-frame-pointer)
     add_link_options(${DOLLWICK_SANITIZER_FLAGS})
   endif()
-elseif(DOLLWICK_SANITIZE)
-  message(FATAL_ERROR "DOLLWICK_SANITIZE needs GCC or Clang")
+elseif(DOLLWICK_SANITIZE OR DOLLWICK_SANITIZE_THREADS)
+  message(FATAL_ERROR "The sanitizers need GCC or Clang")
 endif()
 # The picture loops are written for the compiler to vectorise. GCC does so at
 # -O2, which Debian builds its packages with, only where no loop is left

@@ -8,8 +8,12 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
+#include <QRunnable>
 #include <QThreadPool>
+
+#include "imaging/thread_handoff.h"
 
 namespace picture::detail {
 
@@ -36,10 +40,13 @@ struct Batch {
                     error = std::current_exception();
                 }
             }
+            // The error is moved, not copied, under the lock: the thread that
+            // rethrows it then holds its only reference, so the exception is
+            // freed where it is caught, never by a helper still on its way out.
             const std::lock_guard lock(mutex);
             if (error && i < first_failed.load(std::memory_order_relaxed)) {
                 first_failed.store(i, std::memory_order_relaxed);
-                first_error = error;
+                first_error = std::move(error);
             }
             if (++stopped == count)
                 all_stopped.notify_all();
@@ -51,7 +58,7 @@ struct Batch {
         std::unique_lock lock(mutex);
         all_stopped.wait(lock, [this] { return stopped == count; });
         if (first_error)
-            std::rethrow_exception(first_error);
+            std::rethrow_exception(std::exchange(first_error, nullptr));
     }
 
     const std::function<void(std::size_t)>& piece;
@@ -62,6 +69,24 @@ struct Batch {
     std::condition_variable all_stopped;
     std::size_t stopped = 0;
     std::exception_ptr first_error;
+};
+
+// One helper's task: to take pieces of a batch. Handed to the pool as a task
+// of our own making, whose address the thread that runs it knows before it
+// reads anything of it, so that the hand-off can be told to ThreadSanitizer
+// (imaging/thread_handoff.h). The pool deletes it once it has run.
+class Helper : public QRunnable {
+public:
+    explicit Helper(std::shared_ptr<Batch> batch) : batch_(std::move(batch)) { handing_over(this); }
+
+    void run() override
+    {
+        taking_over(this);
+        batch_->take_pieces();
+    }
+
+private:
+    const std::shared_ptr<Batch> batch_;
 };
 
 // A pool of our own, not Qt's global one, for two settings: its threads never
@@ -105,8 +130,11 @@ void share_work(std::size_t count, std::size_t helpers, const std::function<void
     // the pool cannot have (no memory for the task) is simply not had: the
     // calling thread does its share.
     try {
-        for (std::size_t h = 0; h < helpers; ++h)
-            helper_threads().start([batch] { batch->take_pieces(); });
+        for (std::size_t h = 0; h < helpers; ++h) {
+            auto helper = std::make_unique<Helper>(batch);
+            helper_threads().start(helper.get());
+            helper.release();  // the pool's now
+        }
     } catch (const std::bad_alloc&) {
     }
     batch->take_pieces();

@@ -1,9 +1,12 @@
 // Loops that the compiler vectorises get a second clone for AVX2 machines,
 // chosen when the program loads; the default clone runs on any x86-64, so
-// the build needs no -march. Sanitizer builds keep to one version.
+// the build needs no -march. Sanitizer builds keep to one version: the
+// resolver that picks a clone runs while the program loads, before the
+// sanitizers' runtime is set up, and under ThreadSanitizer it crashes there.
 #pragma once
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) \
+    && !defined(__SANITIZE_THREAD__)
 #define DOLLWICK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define DOLLWICK_VECTOR_CLONES

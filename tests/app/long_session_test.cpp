@@ -4,8 +4,8 @@
 // the figure must be the one that the record describes, and the memory in use
 // must stay flat once the first few hundred have warmed up the caches.
 //
-// Too long for every run of the suite: it is built and run only for the CTest
-// label "long" (see CMakeLists.txt). DOLLWICK_SESSION_SEED and DOLLWICK_SESSION_CHOICES repeat
+// Too long for every run of the suite: it is built only where asked for and
+// runs only for the CTest label "long" (see CMakeLists.txt). DOLLWICK_SESSION_SEED and DOLLWICK_SESSION_CHOICES repeat
 // or lengthen a session.
 #include <cstddef>
 #include <cstdio>

@@ -208,6 +208,8 @@ TEST(LowMemoryDeathTest, FailedScalingIsReportedAndThePictureStays)
 {
     if (test_support::under_emulation())
         GTEST_SKIP() << "qemu-user keeps an address-space limit from the system, which would limit the emulator too";
+    if (test_support::under_thread_sanitizer)
+        GTEST_SKIP() << "ThreadSanitizer maps a shadow of all memory, far beyond any address-space limit the test could set";
     if (test_support::under_sanitizers) {
         // Room for a composite (B = 19.2 MB) in one allocation, not for the
         // figure scaled by 1.25 (1.56 B); a failed allocation returns nothing,
