@@ -83,6 +83,7 @@ void Editor::create_panes()
 void Editor::create_left_pane()
 {
     left_ = new QFrame;
+    platform::set_pane_role(*left_);
     auto* layout = new QVBoxLayout(left_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
