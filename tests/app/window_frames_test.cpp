@@ -49,4 +49,17 @@ TEST_F(WindowFramesTest, NoFrameStandsBetweenAFocusableWidgetAndTheWindow)
     EXPECT_GE(focusable, 19) << "Save and the picker's 18 buttons at least";
 }
 
+// The frame that a screen reader finds is the window itself, named, and
+// active while the user works in it.
+TEST_F(WindowFramesTest, TheWindowIsTheOnlyFrame)
+{
+    editor->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor->window()));
+    QAccessibleInterface& window = *QAccessible::queryAccessibleInterface(&editor->window());
+    EXPECT_EQ(window.role(), QAccessible::Window);
+    EXPECT_EQ(window.text(QAccessible::Name), "Dollwick");
+    EXPECT_TRUE(window.state().active);
+    EXPECT_THAT(test_support::frames_below(window), IsEmpty());
+}
+
 }  // namespace
