@@ -63,11 +63,16 @@ void Editor::write_window_icon()
     picture::save_ico(picture::load(icon_source), window_icon_file);
 }
 
+// Qt shows a plain QWidget to screen readers as an anonymous filler, even
+// when it is a top-level window; as a Window it is what AT-SPI calls a frame,
+// as other programs' windows are, so a screen reader that looks for the
+// window holding the focus finds this one, named and active.
 void Editor::create_main_window()
 {
     root_ = std::make_unique<QWidget>();
     root_->resize(initial_width, initial_height);
     root_->setWindowTitle("Dollwick");
+    platform::set_accessible_role(*root_, QAccessible::Window);
     root_->setWindowIcon(platform::load_window_icon(window_icon_file));
 }
 
@@ -83,6 +88,7 @@ void Editor::create_panes()
 void Editor::create_left_pane()
 {
     left_ = new QFrame;
+    platform::set_pane_role(*left_);
     auto* layout = new QVBoxLayout(left_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -12,6 +12,7 @@
 #include "app/character_traits.h"
 #include "app/trait_picker.h"
 
+class QFrame;
 class QPushButton;
 class QSplitter;
 class QWidget;
@@ -92,7 +93,7 @@ private:
 
     std::unique_ptr<QWidget> root_;
     QSplitter* panes_ = nullptr;
-    QWidget* left_ = nullptr;
+    QFrame* left_ = nullptr;
     platform::Canvas* c_ = nullptr;  // the preview canvas
     QPushButton* save_button_ = nullptr;
     TraitPicker picker_;

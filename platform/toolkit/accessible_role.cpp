@@ -1,6 +1,7 @@
 #include "toolkit/accessible_role.h"
 
 #include <QAccessibleWidget>
+#include <QFrame>
 #include <QVariant>
 #include <QWidget>
 
@@ -54,6 +55,11 @@ void set_accessible_role(QWidget& widget, QAccessible::Role role)
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
     if (made && made->role() != role)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void set_pane_role(QFrame& frame)
+{
+    set_accessible_role(frame, QAccessible::Pane);
 }
 
 }  // namespace platform

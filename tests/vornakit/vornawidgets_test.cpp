@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -14,9 +15,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/in_sight.h"
+#include "tests/support/window_frames.h"
 
 namespace {
 
@@ -231,6 +234,24 @@ TEST_P(FrameCanvas, IsTheParentOfWhatIsEmbeddedInItAndPassesItTheClicksOnIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FrameCanvas, testing::ValuesIn(frame_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A screen reader takes the nearest frame above the focus for its window: a
+// frame that lays out a program's widgets must not look like one.
+class FrameForScreenReaders : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameForScreenReaders, NeitherItNorItsInnerFrameLooksLikeAWindow)
+{
+    QWidget window;
+    new QVBoxLayout(&window);
+    auto* button = new QPushButton("inside", GetParam().build(window).second);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_THAT(test_support::frames_above(*button), testing::IsEmpty());
+    EXPECT_THAT(test_support::frames_below(*QAccessible::queryAccessibleInterface(&window)), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FrameForScreenReaders, testing::ValuesIn(frame_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A keyboard user always sees where the focus is: the frames scroll it into

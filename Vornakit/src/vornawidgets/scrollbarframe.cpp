@@ -7,14 +7,19 @@
 #include <QVBoxLayout>
 
 #include "Vornakit/vornaconsts.h"
+#include "toolkit/accessible_role.h"
 #include "toolkit/handler_guard.h"
 
 namespace vornawidgets {
 
+// The strip and its inner frame only lay out the caller's widgets: to screen
+// readers they are panes, not windows.
 Scrollbarframe::Scrollbarframe(QWidget* parent) : QFrame(parent)
 {
+    platform::set_pane_role(*this);
     canvas = new Canvas(this);
     child = new QFrame(canvas);
+    platform::set_pane_role(*child);
     // Centred on the canvas origin, so the scroll region runs from minus half
     // the content's size to plus half.
     canvas->embed_widget(QPointF(0, 0), child, Canvas::Anchor::center);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 
+#include "toolkit/accessible_role.h"
 #include "toolkit/handler_guard.h"
 
 namespace vornawidgets {
@@ -12,8 +13,11 @@ constexpr int content_gap = 4;
 
 }  // namespace
 
+// The pane and its inner frame only lay out the caller's widgets: to screen
+// readers they are panes, not windows.
 VerticalScrollbarframe::VerticalScrollbarframe(QWidget* parent) : QFrame(parent)
 {
+    platform::set_pane_role(*this);
     canvas = new Canvas(this);
     // The pane's size comes from its parent's layout, not from its content.
     canvas->set_requested_size(QSize(2, 2));
@@ -27,6 +31,7 @@ VerticalScrollbarframe::VerticalScrollbarframe(QWidget* parent) : QFrame(parent)
     connect(canvas, &Canvas::resized, this,
             platform::guarded([this](int width, int height) { config(QSize(width, height)); }));
     child = new QFrame(canvas);
+    platform::set_pane_role(*child);
     canvas_frame = canvas->embed_widget(QPointF(0, 0), child, Canvas::Anchor::north_west);
 }
 

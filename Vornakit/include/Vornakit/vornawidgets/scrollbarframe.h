@@ -10,7 +10,9 @@ namespace vornawidgets {
 
 // A horizontal scroll strip: as tall as its content at the last update, with
 // a horizontal scrollbar for content wider than the strip. Building one
-// writes the platform name to standard output.
+// writes the platform name to standard output. Screen readers see the strip
+// and its inner frame as panes, so that the window holding them stays the
+// only window they see.
 class Scrollbarframe : public QFrame {
     Q_OBJECT
 

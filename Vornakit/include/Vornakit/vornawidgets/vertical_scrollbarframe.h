@@ -11,7 +11,9 @@ namespace vornawidgets {
 
 // A vertical scroll pane: its content is stretched to the width of the
 // pane's canvas less 4 pixels and scrolls vertically. The scroll region is
-// refreshed only when the canvas is resized.
+// refreshed only when the canvas is resized. Screen readers see the pane and
+// its inner frame as panes, so that the window holding them stays the only
+// window they see.
 class VerticalScrollbarframe : public QFrame {
     Q_OBJECT
 
