@@ -3,11 +3,9 @@
 #include <QApplication>
 
 #include "app/run_dollwick.h"
-#include "app/memory_reuse.h"
 
 int main(int, char** argv)
 {
-    dollwick::keep_freed_memory_for_reuse();
     // Qt sees only the program's name: its own options (-reverse,
     // -qwindowtitle, -platform ...) would otherwise reshape a window that
     // takes no command line. QT_QPA_PLATFORM still chooses the platform.

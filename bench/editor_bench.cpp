@@ -17,7 +17,6 @@
 #include "bench/benchmark_report.h"
 
 #include "app/editor.h"
-#include "app/memory_reuse.h"
 #include "toolkit/headless_session.h"
 #include "toolkit/canvas.h"
 
@@ -160,7 +159,6 @@ BENCHMARK(peak_memory_at_4x)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    dollwick::keep_freed_memory_for_reuse();
     platform::HeadlessSession headless_session;
     QApplication application(argc, argv);
     enter_run_directory();

@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "app/editor.h"
-#include "app/memory_reuse.h"
 #include "toolkit/headless_session.h"
 #include "toolkit/canvas.h"
 
@@ -26,7 +25,6 @@ protected:
 
 int main(int argc, char** argv)
 {
-    dollwick::keep_freed_memory_for_reuse();
     platform::HeadlessSession headless_session;
     QApplication application(argc, argv);
     dollwick::Editor editor;

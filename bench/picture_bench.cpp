@@ -14,7 +14,6 @@
 
 #include "app/character_composer.h"
 #include "bench/benchmark_report.h"
-#include "app/memory_reuse.h"
 #include "app/trait_catalogue.h"
 #include "toolkit/headless_session.h"
 #include "imaging/picture.h"
@@ -233,8 +232,6 @@ BENCHMARK(run_unfilter)->Name("unfilter_art_rows/type/bytes_per_pixel/loops")->A
 
 int main(int argc, char** argv)
 {
-    // As in the program, freed pictures' memory is kept for the next ones.
-    dollwick::keep_freed_memory_for_reuse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::HeadlessSession headless_session;
