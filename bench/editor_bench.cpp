@@ -17,7 +17,7 @@
 #include "bench/benchmark_report.h"
 
 #include "app/editor.h"
-#include "toolkit/headless_session.h"
+#include "support/headless_session.h"
 #include "toolkit/canvas.h"
 
 namespace {
@@ -159,7 +159,7 @@ BENCHMARK(peak_memory_at_4x)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    platform::HeadlessSession headless_session;
+    support::HeadlessSession headless_session;
     QApplication application(argc, argv);
     enter_run_directory();
     benchmark::Initialize(&argc, argv);

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "app/editor.h"
-#include "toolkit/headless_session.h"
+#include "support/headless_session.h"
 #include "toolkit/canvas.h"
 
 namespace {
@@ -25,7 +25,7 @@ protected:
 
 int main(int argc, char** argv)
 {
-    platform::HeadlessSession headless_session;
+    support::HeadlessSession headless_session;
     QApplication application(argc, argv);
     dollwick::Editor editor;
     QuitOnFirstPaint quit_on_first_paint;

@@ -15,7 +15,7 @@
 #include "app/character_composer.h"
 #include "bench/benchmark_report.h"
 #include "app/trait_catalogue.h"
-#include "toolkit/headless_session.h"
+#include "support/headless_session.h"
 #include "imaging/picture.h"
 #include "imaging/png_rows.h"
 #include "imaging/transpose.h"
@@ -234,7 +234,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::HeadlessSession headless_session;
+    support::HeadlessSession headless_session;
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     run_benchmarks_reporting_on_stdout();

@@ -64,7 +64,14 @@ macro(dollwick_parse_target_arguments)
   set(sources ${ARG_UNPARSED_ARGUMENTS})
 endmacro()
 
+# What every target of the project takes, whatever its kind: the project's
+# root as the folder its includes start from ("app/...", "tests/...") and
+# the run folder, where the programs that serve the project (the tests, the
+# benchmarks, the tools) find the rendered pictures. The shipped code names
+# neither.
 function(dollwick_take_kind target kind)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE DOLLWICK_RUN_DIR="${DOLLWICK_RUN_DIR}")
   if(kind STREQUAL "test_code")
     target_compile_options(${target} PRIVATE ${DOLLWICK_TEST_CODE_FLAGS})
   endif()

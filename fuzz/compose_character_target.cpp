@@ -16,7 +16,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/png_mutation.h"
 #include "imaging/picture.h"
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 
 namespace {
 

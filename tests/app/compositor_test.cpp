@@ -9,7 +9,7 @@
 
 #include "app/trait_catalogue.h"
 #include "imaging/picture.h"
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

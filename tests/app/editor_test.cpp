@@ -14,7 +14,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/handler_guard.h"
 #include "imaging/picture.h"
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

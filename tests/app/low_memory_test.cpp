@@ -24,7 +24,7 @@
 #include "Vornakit/vornawidgets.h"
 #include "app/editor.h"
 #include "imaging/picture.h"
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 #include "tests/support/emulation.h"
 #include "tests/support/sanitizers.h"
 #include "tests/support/scratch_directory.h"

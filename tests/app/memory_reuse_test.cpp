@@ -9,7 +9,7 @@
 
 #include "app/character_composer.h"
 #include "app/trait_catalogue.h"
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 

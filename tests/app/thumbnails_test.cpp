@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/picture.h"
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "app/editor.h"
 #include "toolkit/canvas.h"
 #include "toolkit/picture_menu.h"
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 #include "tests/support/in_sight.h"
 #include "tests/support/scratch_directory.h"
 

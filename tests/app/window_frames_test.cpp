@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor.h"
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/window_frames.h"
 

@@ -14,7 +14,7 @@
 
 #include "app/character_composer.h"
 #include "app/trait_catalogue.h"
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 #include "tests/desktop/weston_session.h"
 #include "tests/support/child_process.h"
 #include "tests/support/emulation.h"

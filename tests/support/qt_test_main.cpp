@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/sanitizer_options.h"
-#include "toolkit/headless_session.h"
+#include "support/headless_session.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     test_support::pass_sanitizer_options_to_child_processes();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    platform::HeadlessSession headless_session;
+    support::HeadlessSession headless_session;
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

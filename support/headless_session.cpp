@@ -1,4 +1,4 @@
-#include "toolkit/headless_session.h"
+#include "support/headless_session.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace platform {
+namespace support {
 namespace {
 
 QtMessageHandler next_handler = nullptr;
@@ -51,4 +51,4 @@ HeadlessSession::~HeadlessSession()
     std::filesystem::remove_all(runtime_directory_, ignored);
 }
 
-}  // namespace platform
+}  // namespace support

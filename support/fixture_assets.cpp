@@ -1,4 +1,4 @@
-#include "tests/app/fixture_assets.h"
+#include "support/fixture_assets.h"
 
 #include <functional>
 #include <map>

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-namespace platform {
+namespace support {
 
 // Create before the QApplication, keep until after it. Sets XDG_RUNTIME_DIR
 // to a fresh folder only the user can enter, for this process and those it
@@ -24,4 +24,4 @@ private:
     std::filesystem::path runtime_directory_;
 };
 
-}  // namespace platform
+}  // namespace support

@@ -1,0 +1,63 @@
+# The Debian packages that each of ./setup's commands needs, and how they
+# are installed: only the missing ones, quietly, as root (through sudo for
+# another user). Sourced by ./setup.
+
+# What the build links against, for this machine and for the others alike.
+libraries=(qt6-base-dev libgl-dev libdeflate-dev)
+test_libraries=(libgtest-dev libgmock-dev)
+# Qt's Wayland platform plugin, so that on a Wayland session the program runs
+# natively rather than through XWayland.
+run_packages=(qt6-wayland)
+
+# What each purpose needs; every purpose needs the first list.
+build_packages=(cmake ninja-build g++ pkgconf "${libraries[@]}" librsvg2-bin fonts-dejavu-core)
+# What only running the tests needs, not building them: weston, a headless
+# Wayland compositor, on which a test starts the program natively (with Qt's
+# Wayland plugin); appstream: AppStream's validator, run on the metainfo file.
+test_packages=("${test_libraries[@]}" weston appstream "${run_packages[@]}")
+bench_packages=(libbenchmark-dev)
+package_packages=(dpkg-dev file)
+# clang and its runtimes (libFuzzer, the sanitizers): libclang-rt-dev names the
+# runtime of Debian's default clang on 12 (14) and 13 (19) alike.
+fuzz_packages=(clang libclang-rt-dev)
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# installed PACKAGE: whether it is installed, for this machine's own
+# architecture unless the name gives one (qt6-wayland:arm64, installed for a
+# cross build, is not this machine's qt6-wayland).
+native_architecture=$(dpkg --print-architecture)
+installed() {
+  case "$1" in
+    *:*) dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q '^install ok installed$' ;;
+    *) dpkg-query -W -f='${Status} ${Architecture}\n' "$1" 2>/dev/null |
+         grep -qE "^install ok installed ($native_architecture|all)\$" ;;
+  esac
+}
+
+apt_lists_updated=0
+install_missing_packages() { # install_missing_packages PACKAGE...
+  local missing=()
+  for p in "$@"; do
+    installed "$p" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "setup: installing ${missing[*]}"
+  # apt's notes about the system (a duplicated source, a missing terminal)
+  # are shown only when the install fails.
+  local log
+  log=$(mktemp)
+  # The package lists are fetched once a run.
+  local update=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq)
+  [ "$apt_lists_updated" -eq 0 ] || update=(true)
+  if ! { "${update[@]}" &&
+         "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "setup: installing the packages failed" >&2
+    return 1
+  fi
+  rm -f "$log"
+  apt_lists_updated=1
+}
