@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = input_file();
     write_file(path, data, size);
     const QImage qt = read_with_qt(path);
-    const PngReading ours = read_with_ours(path, Form::own);
+    const PngReading ours = read_with_ours(path, Form::as_qt_reads);
     if (ours.outcome == PngReading::Outcome::decoded)
         check_decoded(path, ours.picture, qt, data, size);
     else

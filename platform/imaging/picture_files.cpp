@@ -70,7 +70,7 @@ QImage decode(const std::string& path, Form form)
 
 QImage load(const std::string& path)
 {
-    return decode(path, Form::own);
+    return decode(path, Form::as_qt_reads);
 }
 
 QImage load_rgba(const std::string& path)

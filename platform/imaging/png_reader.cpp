@@ -295,7 +295,7 @@ PngReading reading_of(Bytes& file, const std::string& path, Form form)
         picture->setDotsPerMeterY(chunks->dots_per_metre->height());
     }
     // Qt's reader gives RGBA files as ARGB32.
-    if (chunks->header.alpha && form == Form::own)
+    if (chunks->header.alpha && form == Form::as_qt_reads)
         convert_in_place(*picture, QImage::Format_ARGB32, path);
     return {Outcome::decoded, std::move(*picture)};
 }

@@ -13,7 +13,7 @@ namespace picture::detail {
 
 // The form a decoded picture is handed out in: the one Qt's reader gives
 // the file, or Format_RGBA8888.
-enum class Form { own, rgba };
+enum class Form { as_qt_reads, rgba };
 
 // What the reader made of a file, in one walk through its chunks.
 struct PngReading {
