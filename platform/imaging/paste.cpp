@@ -60,7 +60,7 @@ ChannelLayout channel_layout_of(QImage::Format format)
     }
 }
 
-bool blends_in_place(QImage::Format format)
+bool is_32_bit_colour(QImage::Format format)
 {
     return format == QImage::Format_RGBA8888 || format == QImage::Format_RGBX8888
         || format == QImage::Format_ARGB32 || format == QImage::Format_RGB32;
@@ -275,7 +275,7 @@ void paste_masked(QImage& base, const QImage& layer, int x, int y)
     require_layer(layer, "paste_masked");
     const QImage source = masked_source(layer);
     const QImage::Format format = base.format();
-    if (blends_in_place(format) || format == QImage::Format_Grayscale8 || format == QImage::Format_Indexed8) {
+    if (is_32_bit_colour(format) || format == QImage::Format_Grayscale8 || format == QImage::Format_Indexed8) {
         blend_rows(base, source, x, y);
         return;
     }
