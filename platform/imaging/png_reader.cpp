@@ -49,14 +49,6 @@ std::size_t allocation_limit_bytes()
     return std::size_t(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max() / 2));
 }
 
-// The files of pictures that the allocation limit allows are far smaller
-// than the limit; a larger file is left to Qt's reader rather than read into
-// memory whole.
-std::size_t file_size_limit()
-{
-    return allocation_limit_bytes();
-}
-
 // Bytes that are not set yet, or nothing when there is no memory for them.
 // They come from the pixel pool, so that a picture can take them over as its
 // pixels, and the file and the filtered rows of one decoding serve the next.
@@ -73,8 +65,11 @@ std::optional<Bytes> uninitialised_bytes(std::size_t size)
 
 std::optional<Bytes> file_contents(QIODevice& file)
 {
+    // The files of pictures that the allocation limit allows are far smaller
+    // than the limit; a larger file is left to Qt's reader rather than read
+    // into memory whole.
     const qint64 size = file.size();
-    if (size < 0 || std::uint64_t(size) > file_size_limit() || !file.seek(0))
+    if (size < 0 || std::uint64_t(size) > allocation_limit_bytes() || !file.seek(0))
         return std::nullopt;
     // One byte more than the file should hold shows a file that grew meanwhile.
     std::optional<Bytes> contents = uninitialised_bytes(std::size_t(size) + 1);
