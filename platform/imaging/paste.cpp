@@ -146,7 +146,7 @@ void blend_row(uchar* base, const uchar* layer, int pixels, const ChannelLayout&
 }
 
 // The grey that a colour becomes, ITU-R 601 luma rounded to the nearest
-// level: red is 76, green 150, blue 29.
+// level: red weighs 299 thousandths, green 587, blue 114.
 inline uchar grey_of(const uchar* rgb)
 {
     return static_cast<uchar>((rgb[0] * 299u + rgb[1] * 587u + rgb[2] * 114u + 500u) / 1000u);

@@ -18,7 +18,7 @@ namespace {
     throw PictureError(path + ": " + reason.toStdString());
 }
 
-// Writes `contents` through a temporary file that replaces `path` only once
+// Lets `write_to` write into a temporary file that replaces `path` only once
 // it is complete, so a failed write leaves the old file as it was.
 template <class WriteTo>
 void replace_file(const std::string& path, WriteTo write_to)

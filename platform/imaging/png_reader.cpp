@@ -86,7 +86,7 @@ struct Header {
     std::size_t row_length() const { return std::size_t(width) * std::size_t(bytes_per_pixel()); }
 };
 
-// The chunks this reader understands, in the order the file holds them.
+// What this reader takes from the chunks it understands.
 struct Chunks {
     Header header;
     // The IDAT chunks' data, joined where the file's bytes lie: each chunk's
@@ -211,7 +211,9 @@ bool unfilter_rows(const Header& header, const std::uint8_t* filtered, RowAt row
 // An RGBA file's rows are unfiltered where the inflated bytes lie, each
 // moved down over the filter types before it, so the bytes written always
 // lie before those still to be read; the picture then keeps these bytes as
-// its pixels. Decoding so needs no more memory than the picture itself.
+// its pixels. Decoding so needs no more memory than the picture's own
+// buffer, which holds a byte a row beyond its pixels, where the filter types
+// were.
 std::optional<QImage> rgba_picture(const Header& header, const Chunks& chunks, const std::string& path)
 {
     const QSize picture_size(int(header.width), int(header.height));
