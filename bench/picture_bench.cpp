@@ -191,7 +191,8 @@ void run_transpose(benchmark::State& state)
     std::vector<std::uint8_t> in(std::size_t(width) * height * 4), out(in.size());
     for (std::size_t i = 0; i < in.size(); ++i)
         in[i] = std::uint8_t(i * 7);
-    const picture::detail::PixelRows input{in.data(), 4 * width, width}, output{out.data(), 4 * height, height};
+    const picture::detail::PixelRows input{in.data(), 4 * width, width, height};
+    const picture::detail::PixelRows output{out.data(), 4 * height, height, width};
     for (auto _ : state) {
         picture::detail::transpose_pixel_rows(input, output, 0, width, loops);
         benchmark::ClobberMemory();

@@ -60,10 +60,7 @@ using TurnBlock = void (*)(PixelRows, PixelRows, int, int);
 
 // Sixteen output rows at a time, so that each input row is read a whole
 // cache line at once, in blocks of four by four pixels; the pixels that
-// make no whole block at the ends are moved one by one. The rows are taken
-// by value: bytes written through a pointer could be any object's, so
-// through a reference the compiler would reload where the rows lie after
-// every store, while copies of their own stay in registers.
+// make no whole block at the ends are moved one by one.
 template <TurnBlock turn_block>
 void transpose_in_bands(PixelRows in, PixelRows out, int first_row, int end_row)
 {

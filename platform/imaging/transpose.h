@@ -1,20 +1,9 @@
 // Turning a picture of four-byte pixels on its side.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "imaging/pixel_rows.h"
 
 namespace picture::detail {
-
-// A picture's rows as raw bytes: `width` pixels of four bytes per row, each
-// row `bytes_per_line` after the one before.
-struct PixelRows {
-    std::uint8_t* data;
-    std::ptrdiff_t bytes_per_line;
-    int width;
-
-    std::uint8_t* row(int y) const { return data + y * bytes_per_line; }
-};
 
 // The loops that move the pixels: SSE2 on x86-64 by default, the plain loops
 // elsewhere; tests choose each in turn, since a machine runs only one of

@@ -34,8 +34,9 @@ TEST_P(Transpose, TurnsEveryPixelOfAnySizeAndStretchOfRows)
             for (int x = 0; x < c.width; ++x)
                 for (int k = 0; k < 4; ++k)
                     in[std::size_t(y * in_line + 4 * x + k)] = std::uint8_t(7 * x + 13 * y + 64 * k);
-        picture::detail::transpose_pixel_rows(PixelRows{in.data(), in_line, c.width},
-                                              PixelRows{out.data(), out_line, c.height}, c.first_row, c.end_row, loops);
+        picture::detail::transpose_pixel_rows(PixelRows{in.data(), in_line, c.width, c.height},
+                                              PixelRows{out.data(), out_line, c.height, c.width}, c.first_row,
+                                              c.end_row, loops);
         for (int y = 0; y < c.width; ++y)
             for (int x = 0; x < out_line; ++x) {
                 const bool written = y >= c.first_row && y < c.end_row && x < 4 * c.height;
