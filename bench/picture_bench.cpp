@@ -18,6 +18,7 @@
 #include "toolkit/headless_session.h"
 #include "imaging/picture.h"
 #include "imaging/png_rows.h"
+#include "imaging/simd_loops.h"
 #include "imaging/transpose.h"
 
 namespace {
@@ -181,12 +182,22 @@ void run_displayable(benchmark::State& state)
 }
 BENCHMARK(run_displayable)->Name("displayable_of_4x_zoom")->Apply(repeated);
 
+// The vector loops that a benchmark names by their number, in use while it
+// runs; the processor's own afterwards.
+class LoopsInUse {
+public:
+    explicit LoopsInUse(std::int64_t number) { picture::detail::use_simd_loops(picture::detail::SimdLoops(number)); }
+    ~LoopsInUse() { picture::detail::use_simd_loops(picture::detail::SimdLoops::chosen_by_processor); }
+    LoopsInUse(const LoopsInUse&) = delete;
+    LoopsInUse& operator=(const LoopsInUse&) = delete;
+};
+
 // The pass across the 4x zoom turns its 960 x 1360 picture on its side and
 // back; this is the second of the two turns, on its own, in the loops the
 // processor chooses (0) and in the plain loops (2).
 void run_transpose(benchmark::State& state)
 {
-    const auto loops = picture::detail::TransposeLoops(state.range(0));
+    const LoopsInUse loops(state.range(0));
     const int width = art_height * 4, height = art_width * 4;
     std::vector<std::uint8_t> in(std::size_t(width) * height * 4), out(in.size());
     for (std::size_t i = 0; i < in.size(); ++i)
@@ -194,7 +205,7 @@ void run_transpose(benchmark::State& state)
     const picture::detail::PixelRows input{in.data(), 4 * width, width, height};
     const picture::detail::PixelRows output{out.data(), 4 * height, height, width};
     for (auto _ : state) {
-        picture::detail::transpose_pixel_rows(input, output, 0, width, loops);
+        picture::detail::transpose_pixel_rows(input, output, 0, width);
         benchmark::ClobberMemory();
     }
 }
@@ -207,7 +218,7 @@ void run_unfilter(benchmark::State& state)
 {
     const auto type = std::uint8_t(state.range(0));
     const int bytes_per_pixel = int(state.range(1));
-    const auto loops = picture::detail::RowFilterLoops(state.range(2));
+    const LoopsInUse loops(state.range(2));
     const std::size_t length = std::size_t(art_width) * std::size_t(bytes_per_pixel);
     std::vector<std::uint8_t> filtered(length * art_height), rows(filtered.size());
     std::uint32_t seed = 1;
@@ -220,7 +231,7 @@ void run_unfilter(benchmark::State& state)
         const std::uint8_t* above = zeros.data();
         for (std::size_t y = 0; y < std::size_t(art_height); ++y) {
             std::uint8_t* const row = rows.data() + y * length;
-            picture::detail::unfilter_row(bytes_per_pixel, type, filtered.data() + y * length, above, row, length, loops);
+            picture::detail::unfilter_row(bytes_per_pixel, type, filtered.data() + y * length, above, row, length);
             above = row;
         }
         benchmark::ClobberMemory();

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/picture.h"
-#include "imaging/sse2_loops.h"
+#include "imaging/simd_loops.h"
 
-#if defined(__SSE2__)
+#if defined(DOLLWICK_SSE2_LOOPS)
 #include <emmintrin.h>
 #endif
 
@@ -38,7 +37,7 @@ void transpose_block_portably(PixelRows in, PixelRows out, int x, int y)
     }
 }
 
-#if defined(__SSE2__)
+#if defined(DOLLWICK_SSE2_LOOPS)
 // The same 4 x 4 block of 32-bit pixels, transposed in registers.
 void transpose_block_in_sse2(PixelRows in, PixelRows out, int x, int y)
 {
@@ -84,17 +83,10 @@ void transpose_in_bands(PixelRows in, PixelRows out, int first_row, int end_row)
 
 }  // namespace
 
-bool transpose_loops_available(TransposeLoops loops)
+void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_row, int end_row)
 {
-    return loops != TransposeLoops::sse2 || sse2_loops_built;
-}
-
-void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_row, int end_row, TransposeLoops loops)
-{
-    if (!transpose_loops_available(loops))
-        throw PictureError("the transpose asked for does not run on this processor");
-#if defined(__SSE2__)
-    if (loops != TransposeLoops::portable) {
+#if defined(DOLLWICK_SSE2_LOOPS)
+    if (simd_loops_in_use() != SimdLoops::portable) {
         transpose_in_bands<transpose_block_in_sse2>(in, out, first_row, end_row);
         return;
     }
