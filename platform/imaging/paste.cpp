@@ -9,6 +9,7 @@
 
 #include "imaging/allocation.h"
 #include "imaging/divide_by_255.h"
+#include "imaging/masked_mix.h"
 #include "imaging/picture.h"
 
 namespace picture {
@@ -76,11 +77,6 @@ bool is_one_bit(QImage::Format format)
     return format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
 }
 
-inline uchar mix(unsigned base, unsigned layer, unsigned mask)
-{
-    return detail::divide_by_255(base * (255 - mask) + layer * mask);
-}
-
 // One RGBA pixel blended onto an RGBA8888 base pixel, each channel by the
 // layer's alpha, the base's alpha with that alpha as the layer's value, which
 // it is: so all four bytes are mixed alike, two at a time in the 16-bit
@@ -137,11 +133,11 @@ void blend_row(uchar* base, const uchar* layer, int pixels, const ChannelLayout&
         const unsigned mask = layer[3];
         if (mask == 0)
             continue;
-        base[to.red] = mix(base[to.red], layer[0], mask);
-        base[to.green] = mix(base[to.green], layer[1], mask);
-        base[to.blue] = mix(base[to.blue], layer[2], mask);
+        base[to.red] = masked_mix(base[to.red], layer[0], mask);
+        base[to.green] = masked_mix(base[to.green], layer[1], mask);
+        base[to.blue] = masked_mix(base[to.blue], layer[2], mask);
         if (to.has_alpha)
-            base[to.alpha] = mix(base[to.alpha], mask, mask);
+            base[to.alpha] = masked_mix(base[to.alpha], mask, mask);
     }
 }
 
@@ -157,7 +153,7 @@ void blend_grey_row(uchar* base, const uchar* layer, int pixels)
     for (int i = 0; i < pixels; ++i, layer += 4) {
         const unsigned mask = layer[3];
         if (mask != 0)
-            base[i] = mix(base[i], grey_of(layer), mask);
+            base[i] = masked_mix(base[i], grey_of(layer), mask);
     }
 }
 
@@ -191,8 +187,8 @@ void blend_palette_row(uchar* base, const uchar* layer, int pixels, const QList<
         if (mask == 0 || base[i] >= table.size())
             continue;
         const QRgb under = table[base[i]];
-        const uchar mixed[4] = {mix(qRed(under), layer[0], mask), mix(qGreen(under), layer[1], mask),
-                                mix(qBlue(under), layer[2], mask), mix(qAlpha(under), mask, mask)};
+        const uchar mixed[4] = {masked_mix(qRed(under), layer[0], mask), masked_mix(qGreen(under), layer[1], mask),
+                                masked_mix(qBlue(under), layer[2], mask), masked_mix(qAlpha(under), mask, mask)};
         base[i] = nearest_entry(table, mixed);
     }
 }
