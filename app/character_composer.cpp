@@ -31,7 +31,7 @@ std::map<std::string, QImage> read_layer_files(const std::vector<LayerSource>& r
             files.push_back(source.file);
     }
     const std::vector<QImage> decoded =
-        picture::make_side_by_side(files.size(), [&files](std::size_t i) { return picture::load_rgba(files[i]); });
+        imaging::make_side_by_side(files.size(), [&files](std::size_t i) { return imaging::load_rgba(files[i]); });
     if (!no_layer.empty())
         throw std::invalid_argument(no_layer);
     std::map<std::string, QImage> pictures;
@@ -47,13 +47,13 @@ QImage compose_character(const CharacterTraits& traits)
     const CompositionPlan plan = plan_composition(traits);
     const std::map<std::string, QImage> pictures = read_layer_files(plan.reads);
     const QImage& body = pictures.at(body_layer_file);
-    QImage base = picture::new_rgba(body.width(), body.height(), composition_base);
+    QImage base = imaging::new_rgba(body.width(), body.height(), composition_base);
     for (const Layer& layer : plan.layers) {
         const QImage& picture = pictures.at(layer.file);
         if (layer.mix == Mix::copy)
-            picture::paste(base, picture, 0, 0);
+            imaging::paste(base, picture, 0, 0);
         else
-            picture::paste_masked(base, picture, 0, 0);
+            imaging::paste_masked(base, picture, 0, 0);
     }
     return base;
 }

@@ -20,7 +20,7 @@ struct LayerSource {
 
 enum class Mix {
     copy,  // every channel of the layer replaces the base's, alpha included
-    blend  // mixed by the layer's own alpha (picture::paste_masked)
+    blend  // mixed by the layer's own alpha (imaging::paste_masked)
 };
 
 struct Layer {
@@ -30,7 +30,7 @@ struct Layer {
 
 // What the layers are pasted onto: a picture of the body layer's size in
 // this colour.
-inline constexpr picture::Rgba composition_base{0, 0, 0, 255};
+inline constexpr imaging::Rgba composition_base{0, 0, 0, 255};
 
 // The files are read in the order the layers are loaded (hair, face, shirt
 // logo, shirt, shorts, body), so that a failure is the one that reading them

@@ -26,7 +26,7 @@ CompositionPlan plan_of(const Figure& f)
 // The composite's alpha once a layer pixel of alpha m is pasted over alpha a.
 std::uint32_t alpha_after(Mix mix, std::uint32_t a, std::uint32_t m)
 {
-    return mix == Mix::copy ? m : picture::masked_mix(a, m, m);
+    return mix == Mix::copy ? m : imaging::masked_mix(a, m, m);
 }
 
 // Every figure the traits can make, in the catalogue's order of their
@@ -88,7 +88,7 @@ public:
 private:
     std::vector<std::uint8_t> decoded(const std::string& file)
     {
-        const QImage image = picture::to_rgba(picture::load(file));
+        const QImage image = imaging::to_rgba(imaging::load(file));
         if (pixels_ == 0) {
             width_ = image.width();
             height_ = image.height();
@@ -174,7 +174,7 @@ std::array<std::string, 6> layer_files(const Figure& f)
 
 int count_in_composite(const QImage& composite, const std::array<std::vector<std::uint8_t>, 6>& layers)
 {
-    const std::vector<std::uint8_t> alpha = alpha_of(picture::to_rgba(composite));
+    const std::vector<std::uint8_t> alpha = alpha_of(imaging::to_rgba(composite));
     int count = 0;
     for (std::size_t i = 0; i < alpha.size(); ++i) {
         std::uint64_t uncovered = 1;

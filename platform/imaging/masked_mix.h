@@ -6,7 +6,7 @@
 
 #include "imaging/divide_by_255.h"
 
-namespace picture {
+namespace imaging {
 
 // The integer nearest to (base * (255 - mask) + layer * mask) / 255. Alpha
 // mixes so too, the mask standing as the layer's value.
@@ -15,4 +15,4 @@ inline std::uint8_t masked_mix(unsigned base, unsigned layer, unsigned mask)
     return detail::divide_by_255(base * (255 - mask) + layer * mask);
 }
 
-}  // namespace picture
+}  // namespace imaging

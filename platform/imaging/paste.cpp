@@ -12,7 +12,7 @@
 #include "imaging/masked_mix.h"
 #include "imaging/picture.h"
 
-namespace picture {
+namespace imaging {
 
 namespace {
 
@@ -295,4 +295,4 @@ void paste_masked(QImage& base, const QImage& layer, int x, int y)
         convert_in_place(base, format, "paste_masked");
 }
 
-}  // namespace picture
+}  // namespace imaging

@@ -9,7 +9,7 @@
 #include "imaging/picture.h"
 #include "imaging/png_reader.h"
 
-namespace picture {
+namespace imaging {
 
 namespace {
 
@@ -104,4 +104,4 @@ void save_ico(const QImage& picture, const std::string& path)
     });
 }
 
-}  // namespace picture
+}  // namespace imaging

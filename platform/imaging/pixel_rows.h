@@ -8,7 +8,7 @@
 #include <QSize>
 #include <QtGlobal>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // `height` rows of `width` pixels of four bytes, each row `bytes_per_line`
 // after the one before. The loops take it by value: bytes written through a
@@ -25,4 +25,4 @@ struct PixelRows {
     QSize size() const { return {width, height}; }
 };
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -26,7 +26,7 @@
 // to Qt's is walked on, in the same pass, to its pixel data, to tell whether
 // it ends before them.
 
-namespace picture::detail {
+namespace imaging::detail {
 namespace {
 
 using Outcome = PngReading::Outcome;
@@ -316,4 +316,4 @@ PngReading read_common_png(QIODevice& file, const std::string& path, Form form)
     return contents ? reading_of(*contents, path, form) : reading_of_unread_file(file);
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

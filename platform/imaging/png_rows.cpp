@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace picture::detail {
+namespace imaging::detail {
 namespace {
 
 // Each byte is predicted from its left neighbour a (the same channel one
@@ -213,4 +213,4 @@ bool unfilter_row(int bytes_per_pixel, std::uint8_t type, const std::uint8_t* fi
                                 : unfilter_portably<3>(type, filtered, above, row, length);
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

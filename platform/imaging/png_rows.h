@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Writes the `length` bytes of one row, given the filter type that starts
 // it in the file, the bytes that follow that type, and the row above as
@@ -24,4 +24,4 @@ namespace picture::detail {
 bool unfilter_row(int bytes_per_pixel, std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
                   std::uint8_t* row, std::size_t length);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -18,7 +18,7 @@
 #include "imaging/row_sums.h"
 #include "imaging/transpose.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
@@ -278,4 +278,4 @@ QImage resample(const QImage& picture, int width, int height, const Kernel& kern
     return result;
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
@@ -181,4 +181,4 @@ RowSum current_row_sum()
     }
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -7,7 +7,7 @@
 
 #include <QtGlobal>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Writes `bytes` bytes of output, each the sum of the bytes at the same
 // place in `taps` input rows, the first at `first_row` and each
@@ -19,4 +19,4 @@ using RowSum = void (*)(const std::uint8_t* first_row, qsizetype bytes_per_line,
 // the portable ones.
 RowSum current_row_sum();
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

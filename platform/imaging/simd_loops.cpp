@@ -4,7 +4,7 @@
 
 #include "imaging/picture.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 namespace {
 
 SimdLoops widest_on_this_processor()
@@ -62,4 +62,4 @@ SimdLoops simd_loops_in_use()
     return loops == SimdLoops::chosen_by_processor ? processor_choice() : loops;
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

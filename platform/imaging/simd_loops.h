@@ -13,7 +13,7 @@
 #endif
 #endif
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // The widest instructions that the loops may use. By default they are the
 // widest that the processor has: AVX2 or SSE2 on x86-64, the portable loops
@@ -33,4 +33,4 @@ void use_simd_loops(SimdLoops loops);
 // The loops in use now: sse2, avx2 or portable, never chosen_by_processor.
 SimdLoops simd_loops_in_use();
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

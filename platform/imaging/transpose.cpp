@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace picture::detail {
+namespace imaging::detail {
 namespace {
 
 // Pixels are moved whole, four bytes at a time, so byte order never matters.
@@ -94,4 +94,4 @@ void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_r
     transpose_in_bands<transpose_block_portably>(in, out, first_row, end_row);
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -3,7 +3,7 @@
 
 #include "imaging/pixel_rows.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Output rows [first_row, end_row) are the input's columns: pixel x of
 // output row y is pixel y of input row x, for x below out.width. The pixels
@@ -11,4 +11,4 @@ namespace picture::detail {
 // (simd_loops.h), in the plain loops elsewhere.
 void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_row, int end_row);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

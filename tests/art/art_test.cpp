@@ -65,10 +65,10 @@ TEST(Art, ProgramDecodesEveryPictureAsQtsReaderDoes)
     for (const auto& files : {dollwick::catalogue_files(), other_files})
         for (const std::string& file : files) {
             const QImage by_qt = read(file);
-            const QImage loaded = picture::load(run_path(file).toStdString());
+            const QImage loaded = imaging::load(run_path(file).toStdString());
             EXPECT_EQ(loaded.format(), by_qt.format()) << file;
             EXPECT_EQ(loaded, by_qt) << file;
-            EXPECT_EQ(picture::load_rgba(run_path(file).toStdString()), picture::to_rgba(by_qt)) << file;
+            EXPECT_EQ(imaging::load_rgba(run_path(file).toStdString()), imaging::to_rgba(by_qt)) << file;
         }
 }
 

@@ -19,16 +19,16 @@ namespace {
 
 using picture_test::message_of_load;
 
-using picture::detail::Form;
-using picture::detail::PngReading;
-using Outcome = picture::detail::PngReading::Outcome;
+using imaging::detail::Form;
+using imaging::detail::PngReading;
+using Outcome = imaging::detail::PngReading::Outcome;
 using namespace picture_test;
 
 PngReading reading_of(const std::string& file, Form form)
 {
     QFile opened(QString::fromStdString(file));
     EXPECT_TRUE(opened.open(QIODevice::ReadOnly)) << file;
-    return picture::detail::read_common_png(opened, file, form);
+    return imaging::detail::read_common_png(opened, file, form);
 }
 
 // The picture, if our reader decodes the file.
@@ -51,7 +51,7 @@ void expect_read_as_qt_reads_it(const std::string& file)
     const std::optional<QImage> rgba = decoded(file, Form::rgba);
     ASSERT_TRUE(rgba) << file;
     EXPECT_EQ(rgba->format(), QImage::Format_RGBA8888) << file;
-    EXPECT_EQ(*rgba, picture::to_rgba(by_qt)) << file;
+    EXPECT_EQ(*rgba, imaging::to_rgba(by_qt)) << file;
 }
 
 TEST(PngReader, ReadsEveryPictureOfTheArtAsQtDoes)

@@ -68,14 +68,14 @@ Bytes unfiltered(Layout layout, int bytes_per_pixel, std::uint8_t type, const By
 {
     if (layout == Layout::apart) {
         Bytes row(filtered.size());
-        EXPECT_TRUE(picture::detail::unfilter_row(bytes_per_pixel, type, filtered.data(), above.data(), row.data(),
+        EXPECT_TRUE(imaging::detail::unfilter_row(bytes_per_pixel, type, filtered.data(), above.data(), row.data(),
                                                   row.size()));
         return row;
     }
     const std::size_t before = layout == Layout::one_before ? 1 : layout == Layout::nine_before ? 9 : 0;
     Bytes buffer(before);
     buffer.insert(buffer.end(), filtered.begin(), filtered.end());
-    EXPECT_TRUE(picture::detail::unfilter_row(bytes_per_pixel, type, buffer.data() + before, above.data(),
+    EXPECT_TRUE(imaging::detail::unfilter_row(bytes_per_pixel, type, buffer.data() + before, above.data(),
                                               buffer.data(), filtered.size()));
     buffer.resize(filtered.size());
     return buffer;
@@ -113,7 +113,7 @@ TEST_P(RowFilters, RefuseATypeThatDoesNotExist)
         GTEST_SKIP() << name_of(loops) << " does not run on this machine";
     const Bytes filtered(std::size_t(bytes_per_pixel) * 3, 9), above(filtered.size(), 0);
     Bytes row(filtered.size());
-    EXPECT_FALSE(picture::detail::unfilter_row(bytes_per_pixel, 5, filtered.data(), above.data(), row.data(),
+    EXPECT_FALSE(imaging::detail::unfilter_row(bytes_per_pixel, 5, filtered.data(), above.data(), row.data(),
                                                row.size()));
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using picture::Filter;
+using imaging::Filter;
 using picture_test::gradient;
 using picture_test::pixel_at;
 using picture_test::Plane;
@@ -48,24 +48,24 @@ TEST_P(ResamplerValues, MatchTheDoublePrecisionReference)
     const auto& [c, filter, kind] = GetParam();
     if (!use_if_available(kind))
         GTEST_SKIP() << name_of(kind) << " does not run on this machine";
-    if (c.banded && picture::detail::core_count() < 2)
+    if (c.banded && imaging::detail::core_count() < 2)
         GTEST_SKIP() << "one core: nothing is shared between threads";
 
     const QImage input = gradient(c.from_width, c.from_height);
-    const long banded_before = picture::detail::banded_jobs();
-    const QImage scaled = picture::resize(input, c.to_width, c.to_height, filter);
+    const long banded_before = imaging::detail::banded_jobs();
+    const QImage scaled = imaging::resize(input, c.to_width, c.to_height, filter);
     if (c.banded) {
-        EXPECT_GT(picture::detail::banded_jobs(), banded_before) << "the scaling ran in one band";
+        EXPECT_GT(imaging::detail::banded_jobs(), banded_before) << "the scaling ran in one band";
     }
     ASSERT_EQ(scaled.size(), QSize(c.to_width, c.to_height));
     ASSERT_EQ(scaled.format(), QImage::Format_RGBA8888);
 
-    const Plane wanted = reference_scaling(input, c.to_width, c.to_height, picture::detail::kernel_for(filter));
+    const Plane wanted = reference_scaling(input, c.to_width, c.to_height, imaging::detail::kernel_for(filter));
     double worst = 0;
     int wrong = 0;
     for (int y = 0; y < c.to_height; ++y)
         for (int x = 0; x < c.to_width; ++x) {
-            const picture::Rgba got = pixel_at(scaled, x, y);
+            const imaging::Rgba got = pixel_at(scaled, x, y);
             const auto& reference = wanted[std::size_t(y) * c.to_width + x];
             const double premultiplied[4] = {got.red * got.alpha / 255.0, got.green * got.alpha / 255.0,
                                              got.blue * got.alpha / 255.0, double(got.alpha)};

@@ -8,7 +8,7 @@
 
 namespace picture_test {
 
-using picture::detail::SimdLoops;
+using imaging::detail::SimdLoops;
 
 // The loops' name in test names and messages.
 inline const char* name_of(SimdLoops loops)
@@ -25,9 +25,9 @@ inline const char* name_of(SimdLoops loops)
 // do not.
 inline bool use_if_available(SimdLoops loops)
 {
-    if (!picture::detail::simd_loops_available(loops))
+    if (!imaging::detail::simd_loops_available(loops))
         return false;
-    picture::detail::use_simd_loops(loops);
+    imaging::detail::use_simd_loops(loops);
     return true;
 }
 
@@ -36,7 +36,7 @@ inline bool use_if_available(SimdLoops loops)
 template <class Parameter>
 class WithSimdLoops : public testing::TestWithParam<Parameter> {
 protected:
-    void TearDown() override { picture::detail::use_simd_loops(SimdLoops::chosen_by_processor); }
+    void TearDown() override { imaging::detail::use_simd_loops(SimdLoops::chosen_by_processor); }
 };
 
 }  // namespace picture_test

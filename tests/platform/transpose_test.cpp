@@ -9,7 +9,7 @@
 
 namespace {
 
-using picture::detail::PixelRows;
+using imaging::detail::PixelRows;
 using picture_test::name_of;
 using picture_test::SimdLoops;
 
@@ -36,7 +36,7 @@ TEST_P(Transpose, TurnsEveryPixelOfAnySizeAndStretchOfRows)
             for (int x = 0; x < c.width; ++x)
                 for (int k = 0; k < 4; ++k)
                     in[std::size_t(y * in_line + 4 * x + k)] = std::uint8_t(7 * x + 13 * y + 64 * k);
-        picture::detail::transpose_pixel_rows(PixelRows{in.data(), in_line, c.width, c.height},
+        imaging::detail::transpose_pixel_rows(PixelRows{in.data(), in_line, c.width, c.height},
                                               PixelRows{out.data(), out_line, c.height, c.width}, c.first_row,
                                               c.end_row);
         for (int y = 0; y < c.width; ++y)
