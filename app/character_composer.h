@@ -8,7 +8,7 @@
 
 namespace dollwick {
 
-// An RGBA picture of the body layer's size. Throws picture::PictureError when
+// An RGBA picture of the body layer's size. Throws imaging::PictureError when
 // a layer file does not load, and std::invalid_argument when a trait has a
 // value without a layer.
 QImage compose_character(const CharacterTraits& traits);

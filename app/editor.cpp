@@ -60,7 +60,7 @@ Editor::~Editor() = default;
 // The icon file is written before any window exists, at every start.
 void Editor::write_window_icon()
 {
-    picture::save_ico(picture::load(icon_source), window_icon_file);
+    imaging::save_ico(imaging::load(icon_source), window_icon_file);
 }
 
 // Qt shows a plain QWidget to screen readers as an anonymous filler, even
@@ -162,7 +162,7 @@ void Editor::zoom(double factor)
         if (width == orig_image_.width() && height == orig_image_.height())
             pil_image_ = orig_image_;
         else if (width >= 1 && height >= 1)
-            pil_image_ = picture::resize(orig_image_, width, height, picture::Filter::bicubic);
+            pil_image_ = imaging::resize(orig_image_, width, height, imaging::Filter::bicubic);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -192,7 +192,7 @@ void Editor::canvas_eventzoom(int delta)
 
 void Editor::save_char() const
 {
-    picture::save_png(orig_image_, saved_character_file);
+    imaging::save_png(orig_image_, saved_character_file);
 }
 
 // The value stays stored when its composition fails.

@@ -17,10 +17,10 @@ constexpr int menu_height = 56;
 // Decoding and scaling touch no GUI object, so they run on any thread.
 QImage thumbnail_picture(const Thumbnail& thumbnail)
 {
-    const QImage picture = picture::load(thumbnail.file);
+    const QImage picture = imaging::load(thumbnail.file);
     if (thumbnail.size == ThumbnailSize::natural)
         return picture;
-    return picture::resize(picture, menu_width, menu_height, picture::Filter::lanczos);
+    return imaging::resize(picture, menu_width, menu_height, imaging::Filter::lanczos);
 }
 
 }  // namespace
@@ -32,11 +32,11 @@ QImage thumbnail_picture(const Thumbnail& thumbnail)
 void Thumbnails::load()
 {
     const std::vector<Thumbnail> thumbnails = thumbnails_in_load_order();
-    const std::vector<QImage> pictures = picture::make_side_by_side(
+    const std::vector<QImage> pictures = imaging::make_side_by_side(
         thumbnails.size(), [&thumbnails](std::size_t i) { return thumbnail_picture(thumbnails[i]); });
     std::map<std::string, QPixmap> loaded;
     for (std::size_t i = 0; i < thumbnails.size(); ++i)
-        loaded[thumbnails[i].name] = picture::displayable(pictures[i]);
+        loaded[thumbnails[i].name] = imaging::displayable(pictures[i]);
     pictures_ = std::move(loaded);
 }
 

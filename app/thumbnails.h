@@ -11,7 +11,7 @@ namespace dollwick {
 
 class Thumbnails {
 public:
-    // Loads every thumbnail. When files do not load, the picture::PictureError
+    // Loads every thumbnail. When files do not load, the imaging::PictureError
     // of the first in load order is thrown and no thumbnail is kept.
     void load();
 

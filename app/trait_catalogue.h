@@ -3,7 +3,8 @@
 // thumbnail and its place in the picker. The record's defaults, the
 // compositor's layer files, the thumbnails and the picker's buttons and menu
 // entries are all built from this one table, and the art build is checked
-// against it, so a new trait value is one row here plus its art.
+// against it, so a new trait value is one row here plus its art: its SVG
+// files, and their names in the list of art/CMakeLists.txt.
 #pragma once
 
 #include <optional>

@@ -18,6 +18,7 @@
 #include "support/headless_session.h"
 #include "imaging/picture.h"
 #include "imaging/png_rows.h"
+#include "imaging/simd_loops.h"
 #include "imaging/transpose.h"
 
 namespace {
@@ -85,7 +86,7 @@ void run_bicubic_zoom(benchmark::State& state)
     const QImage composite = synthetic_figure(art_width, art_height);
     const int width = int(art_width * factor), height = int(art_height * factor);
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture::resize(composite, width, height, picture::Filter::bicubic));
+        benchmark::DoNotOptimize(imaging::resize(composite, width, height, imaging::Filter::bicubic));
     state.SetLabel(std::to_string(width) + " x " + std::to_string(height));
 }
 BENCHMARK(run_bicubic_zoom)->Name("bicubic_zoom/factor_x1000")->Arg(4000)->Arg(125)->Arg(2000)->Arg(500)->Apply(repeated);
@@ -94,7 +95,7 @@ void run_lanczos_zoom(benchmark::State& state)
 {
     const QImage composite = synthetic_figure(art_width, art_height);
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture::resize(composite, art_width * 4, art_height * 4, picture::Filter::lanczos));
+        benchmark::DoNotOptimize(imaging::resize(composite, art_width * 4, art_height * 4, imaging::Filter::lanczos));
 }
 BENCHMARK(run_lanczos_zoom)->Name("lanczos_zoom/factor_x1000:4000")->Apply(repeated);
 
@@ -105,7 +106,7 @@ void run_menu_thumbnails(benchmark::State& state)
         thumbnails.push_back(synthetic_figure(art_width, art_height, i));
     for (auto _ : state)
         for (const QImage& thumbnail : thumbnails)
-            benchmark::DoNotOptimize(picture::resize(thumbnail, 75, 56, picture::Filter::lanczos));
+            benchmark::DoNotOptimize(imaging::resize(thumbnail, 75, 56, imaging::Filter::lanczos));
 }
 BENCHMARK(run_menu_thumbnails)->Name("lanczos_14_thumbnails_to_75x56")->Apply(repeated);
 
@@ -117,13 +118,13 @@ void run_composition(benchmark::State& state)
     std::vector<std::string> files;
     for (int i = 0; i < 6; ++i) {
         files.push_back(folder.filePath(QString("layer-%1.png").arg(i)).toStdString());
-        picture::save_png(synthetic_layer(i), files.back());
+        imaging::save_png(synthetic_layer(i), files.back());
     }
     for (auto _ : state) {
-        QImage base = picture::new_rgba(art_width, art_height, {0, 0, 0, 255});
-        picture::paste(base, picture::to_rgba(picture::load(files[0])), 0, 0);
+        QImage base = imaging::new_rgba(art_width, art_height, {0, 0, 0, 255});
+        imaging::paste(base, imaging::to_rgba(imaging::load(files[0])), 0, 0);
         for (int i = 1; i < 6; ++i)
-            picture::paste_masked(base, picture::to_rgba(picture::load(files[i])), 0, 0);
+            imaging::paste_masked(base, imaging::to_rgba(imaging::load(files[i])), 0, 0);
         benchmark::DoNotOptimize(base);
     }
 }
@@ -151,9 +152,9 @@ void run_masked_pastes(benchmark::State& state)
     for (int i = 1; i < 6; ++i)
         layers.push_back(synthetic_layer(i));
     for (auto _ : state) {
-        QImage base = picture::new_rgba(art_width, art_height, {0, 0, 0, 255});
+        QImage base = imaging::new_rgba(art_width, art_height, {0, 0, 0, 255});
         for (const QImage& layer : layers)
-            picture::paste_masked(base, layer, 0, 0);
+            imaging::paste_masked(base, layer, 0, 0);
         benchmark::DoNotOptimize(base);
     }
 }
@@ -166,7 +167,7 @@ void run_scaling_series(benchmark::State& state)
     const int side_factor = int(state.range(0));
     const QImage source = synthetic_figure(art_width * side_factor, art_height * side_factor);
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture::resize(source, source.width() * 2, source.height() * 2, picture::Filter::bicubic));
+        benchmark::DoNotOptimize(imaging::resize(source, source.width() * 2, source.height() * 2, imaging::Filter::bicubic));
     state.SetComplexityN(static_cast<benchmark::IterationCount>(source.width()) * source.height());
 }
 BENCHMARK(run_scaling_series)->Name("bicubic_2x_series/side_multiple")->Arg(1)->Arg(2)->Arg(4)
@@ -174,26 +175,37 @@ BENCHMARK(run_scaling_series)->Name("bicubic_2x_series/side_multiple")->Arg(1)->
 
 void run_displayable(benchmark::State& state)
 {
-    const QImage zoomed = picture::resize(synthetic_figure(art_width, art_height), art_width * 4, art_height * 4,
-                                          picture::Filter::bicubic);
+    const QImage zoomed = imaging::resize(synthetic_figure(art_width, art_height), art_width * 4, art_height * 4,
+                                          imaging::Filter::bicubic);
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture::displayable(zoomed));
+        benchmark::DoNotOptimize(imaging::displayable(zoomed));
 }
 BENCHMARK(run_displayable)->Name("displayable_of_4x_zoom")->Apply(repeated);
+
+// The vector loops that a benchmark names by their number, in use while it
+// runs; the processor's own afterwards.
+class LoopsInUse {
+public:
+    explicit LoopsInUse(std::int64_t number) { imaging::detail::use_simd_loops(imaging::detail::SimdLoops(number)); }
+    ~LoopsInUse() { imaging::detail::use_simd_loops(imaging::detail::SimdLoops::chosen_by_processor); }
+    LoopsInUse(const LoopsInUse&) = delete;
+    LoopsInUse& operator=(const LoopsInUse&) = delete;
+};
 
 // The pass across the 4x zoom turns its 960 x 1360 picture on its side and
 // back; this is the second of the two turns, on its own, in the loops the
 // processor chooses (0) and in the plain loops (2).
 void run_transpose(benchmark::State& state)
 {
-    const auto loops = picture::detail::TransposeLoops(state.range(0));
+    const LoopsInUse loops(state.range(0));
     const int width = art_height * 4, height = art_width * 4;
     std::vector<std::uint8_t> in(std::size_t(width) * height * 4), out(in.size());
     for (std::size_t i = 0; i < in.size(); ++i)
         in[i] = std::uint8_t(i * 7);
-    const picture::detail::PixelRows input{in.data(), 4 * width, width}, output{out.data(), 4 * height, height};
+    const imaging::detail::PixelRows input{in.data(), 4 * width, width, height};
+    const imaging::detail::PixelRows output{out.data(), 4 * height, height, width};
     for (auto _ : state) {
-        picture::detail::transpose_pixel_rows(input, output, 0, width, loops);
+        imaging::detail::transpose_pixel_rows(input, output, 0, width);
         benchmark::ClobberMemory();
     }
 }
@@ -206,7 +218,7 @@ void run_unfilter(benchmark::State& state)
 {
     const auto type = std::uint8_t(state.range(0));
     const int bytes_per_pixel = int(state.range(1));
-    const auto loops = picture::detail::RowFilterLoops(state.range(2));
+    const LoopsInUse loops(state.range(2));
     const std::size_t length = std::size_t(art_width) * std::size_t(bytes_per_pixel);
     std::vector<std::uint8_t> filtered(length * art_height), rows(filtered.size());
     std::uint32_t seed = 1;
@@ -219,7 +231,7 @@ void run_unfilter(benchmark::State& state)
         const std::uint8_t* above = zeros.data();
         for (std::size_t y = 0; y < std::size_t(art_height); ++y) {
             std::uint8_t* const row = rows.data() + y * length;
-            picture::detail::unfilter_row(bytes_per_pixel, type, filtered.data() + y * length, above, row, length, loops);
+            imaging::detail::unfilter_row(bytes_per_pixel, type, filtered.data() + y * length, above, row, length);
             above = row;
         }
         benchmark::ClobberMemory();

@@ -76,7 +76,7 @@ void check_composition(const LayerChoice& choice)
         const QImage composite = dollwick::compose_character(choice.traits);
         require(!composite.isNull() && composite.format() == QImage::Format_RGBA8888,
                 "the composite is not an RGBA picture");
-    } catch (const picture::PictureError& error) {
+    } catch (const imaging::PictureError& error) {
         const std::string message = error.what();
         require(message.starts_with(choice.file + ": "), "the error does not name " + choice.file + ": " + message);
     }

@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QImage picture = picture_of(data, size);
     std::vector<QImage> icons;
-    for (const int side : picture::detail::icon_sides)
-        icons.push_back(picture::detail::icon_image(picture, side));
-    QByteArray file = picture::detail::ico_file(icons);
+    for (const int side : imaging::detail::icon_sides)
+        icons.push_back(imaging::detail::icon_image(picture, side));
+    QByteArray file = imaging::detail::ico_file(icons);
 
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QImage read = reader.read();
         require(!read.isNull(), "Qt's reader cannot read image " + std::to_string(i) + ": "
                                     + reader.errorString().toStdString());
-        const int side = picture::detail::icon_sides[i];
+        const int side = imaging::detail::icon_sides[i];
         require(read.size() == QSize(side, side), "image " + std::to_string(i) + " comes back in another size");
         require(as_drawn(read) == as_drawn(icons[i]), "image " + std::to_string(i) + " comes back with other pixels");
     }

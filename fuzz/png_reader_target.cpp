@@ -2,7 +2,7 @@
 // decodes to the same picture (format, pixels and resolution), or refuses for
 // one of the flaws listed below, each one that our reader passes over on
 // purpose. Every file that ours leaves alone takes the program's road, where
-// picture::load gives Qt's picture or an error that names the file.
+// imaging::load gives Qt's picture or an error that names the file.
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -22,11 +22,11 @@
 namespace {
 
 using fuzz::require;
-using picture::detail::big_endian;
-using picture::detail::ChunkWalk;
-using picture::detail::Form;
-using picture::detail::PngChunk;
-using picture::detail::PngReading;
+using imaging::detail::big_endian;
+using imaging::detail::ChunkWalk;
+using imaging::detail::Form;
+using imaging::detail::PngChunk;
+using imaging::detail::PngReading;
 
 const std::string& input_file()
 {
@@ -46,7 +46,7 @@ PngReading read_with_ours(const std::string& path, Form form)
 {
     QFile file(QString::fromStdString(path));
     require(file.open(QIODevice::ReadOnly), "cannot open " + path);
-    return picture::detail::read_common_png(file, path, form);
+    return imaging::detail::read_common_png(file, path, form);
 }
 
 QImage read_with_qt(const std::string& path)
@@ -86,7 +86,7 @@ bool has_wrong_adler32(const std::uint8_t* data, const std::vector<PngChunk>& ch
             stream.insert(stream.end(), data + chunk.data_at(), data + chunk.crc_at());
     const std::size_t row_length = std::size_t(picture.width()) * (picture.hasAlphaChannel() ? 4 : 3);
     std::vector<std::uint8_t> rows((row_length + 1) * std::size_t(picture.height()));
-    const picture::detail::Decompressor decompressor(libdeflate_alloc_decompressor());
+    const imaging::detail::Decompressor decompressor(libdeflate_alloc_decompressor());
     std::size_t deflate_size = 0;
     if (stream.size() < 2
         || libdeflate_deflate_decompress_ex(decompressor.get(), stream.data() + 2, stream.size() - 2, rows.data(),
@@ -125,16 +125,16 @@ void check_decoded(const std::string& path, const QImage& ours, const QImage& qt
     }
     require(same_picture(ours, qt), "ours decodes another picture than Qt's reader");
     const PngReading rgba = read_with_ours(path, Form::rgba);
-    require(rgba.outcome == PngReading::Outcome::decoded && same_picture(rgba.picture, picture::to_rgba(qt)),
+    require(rgba.outcome == PngReading::Outcome::decoded && same_picture(rgba.picture, imaging::to_rgba(qt)),
             "ours decodes another RGBA picture than Qt's");
 }
 
 void check_left_to_qt(const std::string& path, const QImage& qt)
 {
     try {
-        const QImage loaded = picture::load(path);
+        const QImage loaded = imaging::load(path);
         require(!qt.isNull() && same_picture(loaded, qt), "load gives another picture than Qt's reader");
-    } catch (const picture::PictureError& error) {
+    } catch (const imaging::PictureError& error) {
         const std::string message = error.what();
         require(qt.isNull(), "load fails on a file that Qt's reader decodes: " + message);
         require(message.starts_with(path + ": "), "the error does not name the file: " + message);
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = input_file();
     write_file(path, data, size);
     const QImage qt = read_with_qt(path);
-    const PngReading ours = read_with_ours(path, Form::own);
+    const PngReading ours = read_with_ours(path, Form::as_qt_reads);
     if (ours.outcome == PngReading::Outcome::decoded)
         check_decoded(path, ours.picture, qt, data, size);
     else

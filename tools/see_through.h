@@ -9,8 +9,9 @@
 // is at least 250/255 while the composite's alpha is below 230.
 //
 // Everything here reads the rendered layer files relative to the working
-// directory, as the program does, and takes the traits' values and their
-// layer files from the program's trait catalogue.
+// directory, as the program does. The traits' values come from the
+// program's trait catalogue; the layers of a figure, their order and how
+// each is mixed, from the compositor's own plan (app/composition_plan.h).
 #pragma once
 
 #include <QImage>
@@ -41,8 +42,7 @@ struct Figure {
 // The alpha channel of a layer file, row by row.
 std::vector<std::uint8_t> alpha_of(const QImage& rgba);
 
-// The layers a figure is composed of, in the compositor's order; without a
-// shirt the logo layer is blank.
+// The layer files that the compositor pastes for a figure, in its order.
 std::array<std::string, 6> layer_files(const Figure& f);
 
 // prod(255 - a_i) over the six layers at most this: coverage >= 250/255.

@@ -37,13 +37,13 @@ std::array<std::vector<std::uint8_t>, 6> layer_alphas(const st::Figure& figure)
     std::array<std::vector<std::uint8_t>, 6> alphas;
     const auto files = st::layer_files(figure);
     for (std::size_t i = 0; i < files.size(); ++i)
-        alphas[i] = st::alpha_of(picture::to_rgba(picture::load(files[i])));
+        alphas[i] = st::alpha_of(imaging::to_rgba(imaging::load(files[i])));
     return alphas;
 }
 
 int show(const st::Figure& figure)
 {
-    const QImage composite = picture::to_rgba(dollwick::compose_character(figure.traits()));
+    const QImage composite = imaging::to_rgba(dollwick::compose_character(figure.traits()));
     const auto layers = layer_alphas(figure);
     const std::vector<std::uint8_t> alpha = st::alpha_of(composite);
     std::printf("%s\n   x    y  hair face body shirt logo shorts -> alpha\n", figure.name().c_str());
@@ -64,7 +64,7 @@ int show(const st::Figure& figure)
 
 void save_map(const std::vector<int>& per_pixel, const std::string& file)
 {
-    const QImage body = picture::to_rgba(picture::load(dollwick::body_layer_file));
+    const QImage body = imaging::to_rgba(imaging::load(dollwick::body_layer_file));
     const int most = std::max(1, *std::max_element(per_pixel.begin(), per_pixel.end()));
     QImage map(body.size(), QImage::Format_RGBA8888);
     for (int y = 0; y < map.height(); ++y)
@@ -74,7 +74,7 @@ void save_map(const std::vector<int>& per_pixel, const std::string& file)
             const int fade = n == 0 ? 0 : 80 + 175 * n / most;
             map.setPixel(x, y, qRgba(grey, grey * (255 - fade) / 255, grey * (255 - fade) / 255, 255));
         }
-    picture::save_png(map, file);
+    imaging::save_png(map, file);
 }
 
 int report(bool all, int worst, const std::string& map_file)

@@ -5,7 +5,7 @@
 
 #include "imaging/picture.h"
 
-namespace picture {
+namespace imaging {
 
 void throw_out_of_memory(std::string_view operation, QSize size)
 {
@@ -59,4 +59,4 @@ void make_writable(QImage& picture, std::string_view operation)
         throw_out_of_memory(operation, size);
 }
 
-}  // namespace picture
+}  // namespace imaging

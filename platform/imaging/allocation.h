@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QSize>
 
-namespace picture {
+namespace imaging {
 
 // Throws PictureError: "<operation>: not enough memory for a picture of W x H".
 [[noreturn]] void throw_out_of_memory(std::string_view operation, QSize size);
@@ -33,4 +33,4 @@ void convert_in_place(QImage& picture, QImage::Format format, std::string_view o
 // change a copy that shares them; Qt copies them then, which may fail too.
 void make_writable(QImage& picture, std::string_view operation);
 
-}  // namespace picture
+}  // namespace imaging

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
@@ -82,4 +82,4 @@ AxisWeights compute_axis_weights(int input_size, int output_size, const Kernel& 
     return axis;
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -7,7 +7,7 @@
 
 #include "imaging/kernels.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 struct AxisWeights {
     // Weights are fixed-point numbers with this many fractional bits; the
@@ -31,4 +31,4 @@ struct AxisWeights {
 // contributes and fine patterns average out instead of aliasing.
 AxisWeights compute_axis_weights(int input_size, int output_size, const Kernel& kernel);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

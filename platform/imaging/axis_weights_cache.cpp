@@ -1,6 +1,6 @@
 #include "imaging/axis_weights_cache.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 AxisWeightsCache::AxisWeightsCache(std::size_t capacity) : capacity_(capacity) {}
 
@@ -21,4 +21,4 @@ std::shared_ptr<const AxisWeights> AxisWeightsCache::weights_for(const Key& key)
     return entries_.front().second;
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

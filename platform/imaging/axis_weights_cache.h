@@ -15,7 +15,7 @@
 #include "imaging/axis_weights.h"
 #include "imaging/kernels.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 class AxisWeightsCache {
 public:
@@ -44,4 +44,4 @@ private:
     std::map<Key, Entries::iterator> index_;
 };
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -5,7 +5,7 @@
 
 #include <libdeflate.h>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 struct DecompressorFreer {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
@@ -13,4 +13,4 @@ struct DecompressorFreer {
 
 using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorFreer>;
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

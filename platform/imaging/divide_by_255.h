@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // The integer nearest to value / 255 for value up to 255 * 255, without a
 // division; the odd divisor means there is never a tie to break.
@@ -22,4 +22,4 @@ inline std::uint32_t divide_lanes_by_255(std::uint32_t values)
     return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -8,7 +8,7 @@
 
 #include "imaging/picture.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
@@ -101,4 +101,4 @@ QByteArray ico_file(const std::vector<QImage>& icons)
     return file;
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

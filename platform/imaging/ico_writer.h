@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // The sides of the images an icon file holds.
 inline constexpr int icon_sides[] = {16, 24, 32, 48, 64, 128, 256};
@@ -20,4 +20,4 @@ QImage icon_image(const QImage& picture, int side);
 // as a 32-bit image with its alpha.
 QByteArray ico_file(const std::vector<QImage>& icons);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -12,7 +12,7 @@
 
 #include "imaging/picture.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 struct Kernel {
     double support;
@@ -58,4 +58,4 @@ inline const Kernel& kernel_for(Filter filter)
     return kernels[static_cast<std::size_t>(filter)];
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -4,7 +4,7 @@
 
 #include "imaging/allocation.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
@@ -40,4 +40,4 @@ QImage scale_nearest(const QImage& picture, int width, int height)
     return scaled;
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -5,8 +5,8 @@
 
 #include <QImage>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 QImage scale_nearest(const QImage& picture, int width, int height);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -9,9 +9,10 @@
 
 #include "imaging/allocation.h"
 #include "imaging/divide_by_255.h"
+#include "imaging/masked_mix.h"
 #include "imaging/picture.h"
 
-namespace picture {
+namespace imaging {
 
 namespace {
 
@@ -60,7 +61,7 @@ ChannelLayout channel_layout_of(QImage::Format format)
     }
 }
 
-bool blends_in_place(QImage::Format format)
+bool is_32_bit_colour(QImage::Format format)
 {
     return format == QImage::Format_RGBA8888 || format == QImage::Format_RGBX8888
         || format == QImage::Format_ARGB32 || format == QImage::Format_RGB32;
@@ -74,11 +75,6 @@ bool is_grey(QImage::Format format)
 bool is_one_bit(QImage::Format format)
 {
     return format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
-}
-
-inline uchar mix(unsigned base, unsigned layer, unsigned mask)
-{
-    return detail::divide_by_255(base * (255 - mask) + layer * mask);
 }
 
 // One RGBA pixel blended onto an RGBA8888 base pixel, each channel by the
@@ -137,16 +133,16 @@ void blend_row(uchar* base, const uchar* layer, int pixels, const ChannelLayout&
         const unsigned mask = layer[3];
         if (mask == 0)
             continue;
-        base[to.red] = mix(base[to.red], layer[0], mask);
-        base[to.green] = mix(base[to.green], layer[1], mask);
-        base[to.blue] = mix(base[to.blue], layer[2], mask);
+        base[to.red] = masked_mix(base[to.red], layer[0], mask);
+        base[to.green] = masked_mix(base[to.green], layer[1], mask);
+        base[to.blue] = masked_mix(base[to.blue], layer[2], mask);
         if (to.has_alpha)
-            base[to.alpha] = mix(base[to.alpha], mask, mask);
+            base[to.alpha] = masked_mix(base[to.alpha], mask, mask);
     }
 }
 
 // The grey that a colour becomes, ITU-R 601 luma rounded to the nearest
-// level: red is 76, green 150, blue 29.
+// level: red weighs 299 thousandths, green 587, blue 114.
 inline uchar grey_of(const uchar* rgb)
 {
     return static_cast<uchar>((rgb[0] * 299u + rgb[1] * 587u + rgb[2] * 114u + 500u) / 1000u);
@@ -157,7 +153,7 @@ void blend_grey_row(uchar* base, const uchar* layer, int pixels)
     for (int i = 0; i < pixels; ++i, layer += 4) {
         const unsigned mask = layer[3];
         if (mask != 0)
-            base[i] = mix(base[i], grey_of(layer), mask);
+            base[i] = masked_mix(base[i], grey_of(layer), mask);
     }
 }
 
@@ -191,8 +187,8 @@ void blend_palette_row(uchar* base, const uchar* layer, int pixels, const QList<
         if (mask == 0 || base[i] >= table.size())
             continue;
         const QRgb under = table[base[i]];
-        const uchar mixed[4] = {mix(qRed(under), layer[0], mask), mix(qGreen(under), layer[1], mask),
-                                mix(qBlue(under), layer[2], mask), mix(qAlpha(under), mask, mask)};
+        const uchar mixed[4] = {masked_mix(qRed(under), layer[0], mask), masked_mix(qGreen(under), layer[1], mask),
+                                masked_mix(qBlue(under), layer[2], mask), masked_mix(qAlpha(under), mask, mask)};
         base[i] = nearest_entry(table, mixed);
     }
 }
@@ -275,7 +271,7 @@ void paste_masked(QImage& base, const QImage& layer, int x, int y)
     require_layer(layer, "paste_masked");
     const QImage source = masked_source(layer);
     const QImage::Format format = base.format();
-    if (blends_in_place(format) || format == QImage::Format_Grayscale8 || format == QImage::Format_Indexed8) {
+    if (is_32_bit_colour(format) || format == QImage::Format_Grayscale8 || format == QImage::Format_Indexed8) {
         blend_rows(base, source, x, y);
         return;
     }
@@ -299,4 +295,4 @@ void paste_masked(QImage& base, const QImage& layer, int x, int y)
         convert_in_place(base, format, "paste_masked");
 }
 
-}  // namespace picture
+}  // namespace imaging

@@ -9,7 +9,7 @@
 #include "imaging/pixel_pool.h"
 #include "imaging/resampler.h"
 
-namespace picture {
+namespace imaging {
 
 static_assert(sizeof(Rgba) == 4, "an Rgba is one RGBA8888 pixel");
 
@@ -85,4 +85,4 @@ QPixmap displayable(const QImage& picture)
     return require_pixmap(QPixmap::fromImage(picture), picture.size(), "display");
 }
 
-}  // namespace picture
+}  // namespace imaging

@@ -14,7 +14,7 @@
 #include <QImage>
 #include <QPixmap>
 
-namespace picture {
+namespace imaging {
 
 class PictureError : public std::runtime_error {
 public:
@@ -77,4 +77,4 @@ void save_ico(const QImage& picture, const std::string& path);
 // The picture in the form the GUI draws, with its alpha.
 QPixmap displayable(const QImage& picture);
 
-}  // namespace picture
+}  // namespace imaging

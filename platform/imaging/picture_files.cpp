@@ -9,7 +9,7 @@
 #include "imaging/picture.h"
 #include "imaging/png_reader.h"
 
-namespace picture {
+namespace imaging {
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
     throw PictureError(path + ": " + reason.toStdString());
 }
 
-// Writes `contents` through a temporary file that replaces `path` only once
+// Lets `write_to` write into a temporary file that replaces `path` only once
 // it is complete, so a failed write leaves the old file as it was.
 template <class WriteTo>
 void replace_file(const std::string& path, WriteTo write_to)
@@ -70,7 +70,7 @@ QImage decode(const std::string& path, Form form)
 
 QImage load(const std::string& path)
 {
-    return decode(path, Form::own);
+    return decode(path, Form::as_qt_reads);
 }
 
 QImage load_rgba(const std::string& path)
@@ -104,4 +104,4 @@ void save_ico(const QImage& picture, const std::string& path)
     });
 }
 
-}  // namespace picture
+}  // namespace imaging

@@ -9,7 +9,7 @@
 
 #include "imaging/allocation.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::size_t kept_pixel_bytes()
     return free_blocks().kept();
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

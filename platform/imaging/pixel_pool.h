@@ -17,7 +17,7 @@
 
 #include <QImage>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Blocks below this are left to the C library, which keeps small blocks
 // in its heaps anyway.
@@ -54,4 +54,4 @@ QImage allocate_pooled_picture(int width, int height, QImage::Format format, std
 // The bytes of the blocks that the pool keeps for reuse.
 std::size_t kept_pixel_bytes();
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -3,7 +3,7 @@
 #include <QIODevice>
 #include <libdeflate.h>
 
-namespace picture::detail {
+namespace imaging::detail {
 namespace {
 
 constexpr std::uint8_t png_signature[png_signature_size] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -75,4 +75,4 @@ bool ends_before_pixel_data(ChunkWalk& walk)
     return walk.end() == ChunksEnd::cut_before_pixel_data;
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -15,7 +15,7 @@
 
 class QIODevice;
 
-namespace picture::detail {
+namespace imaging::detail {
 
 inline constexpr std::size_t png_signature_size = 8;
 
@@ -98,4 +98,4 @@ private:
 // file ends before its pixel data.
 bool ends_before_pixel_data(ChunkWalk& walk);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -26,7 +26,7 @@
 // to Qt's is walked on, in the same pass, to its pixel data, to tell whether
 // it ends before them.
 
-namespace picture::detail {
+namespace imaging::detail {
 namespace {
 
 using Outcome = PngReading::Outcome;
@@ -49,14 +49,6 @@ std::size_t allocation_limit_bytes()
     return std::size_t(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max() / 2));
 }
 
-// The files of pictures that the allocation limit allows are far smaller
-// than the limit; a larger file is left to Qt's reader rather than read into
-// memory whole.
-std::size_t file_size_limit()
-{
-    return allocation_limit_bytes();
-}
-
 // Bytes that are not set yet, or nothing when there is no memory for them.
 // They come from the pixel pool, so that a picture can take them over as its
 // pixels, and the file and the filtered rows of one decoding serve the next.
@@ -73,8 +65,11 @@ std::optional<Bytes> uninitialised_bytes(std::size_t size)
 
 std::optional<Bytes> file_contents(QIODevice& file)
 {
+    // The files of pictures that the allocation limit allows are far smaller
+    // than the limit; a larger file is left to Qt's reader rather than read
+    // into memory whole.
     const qint64 size = file.size();
-    if (size < 0 || std::uint64_t(size) > file_size_limit() || !file.seek(0))
+    if (size < 0 || std::uint64_t(size) > allocation_limit_bytes() || !file.seek(0))
         return std::nullopt;
     // One byte more than the file should hold shows a file that grew meanwhile.
     std::optional<Bytes> contents = uninitialised_bytes(std::size_t(size) + 1);
@@ -91,7 +86,7 @@ struct Header {
     std::size_t row_length() const { return std::size_t(width) * std::size_t(bytes_per_pixel()); }
 };
 
-// The chunks this reader understands, in the order the file holds them.
+// What this reader takes from the chunks it understands.
 struct Chunks {
     Header header;
     // The IDAT chunks' data, joined where the file's bytes lie: each chunk's
@@ -216,7 +211,9 @@ bool unfilter_rows(const Header& header, const std::uint8_t* filtered, RowAt row
 // An RGBA file's rows are unfiltered where the inflated bytes lie, each
 // moved down over the filter types before it, so the bytes written always
 // lie before those still to be read; the picture then keeps these bytes as
-// its pixels. Decoding so needs no more memory than the picture itself.
+// its pixels. Decoding so needs no more memory than the picture's own
+// buffer, which holds a byte a row beyond its pixels, where the filter types
+// were.
 std::optional<QImage> rgba_picture(const Header& header, const Chunks& chunks, const std::string& path)
 {
     const QSize picture_size(int(header.width), int(header.height));
@@ -295,7 +292,7 @@ PngReading reading_of(Bytes& file, const std::string& path, Form form)
         picture->setDotsPerMeterY(chunks->dots_per_metre->height());
     }
     // Qt's reader gives RGBA files as ARGB32.
-    if (chunks->header.alpha && form == Form::own)
+    if (chunks->header.alpha && form == Form::as_qt_reads)
         convert_in_place(*picture, QImage::Format_ARGB32, path);
     return {Outcome::decoded, std::move(*picture)};
 }
@@ -319,4 +316,4 @@ PngReading read_common_png(QIODevice& file, const std::string& path, Form form)
     return contents ? reading_of(*contents, path, form) : reading_of_unread_file(file);
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

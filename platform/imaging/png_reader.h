@@ -9,11 +9,11 @@
 
 class QIODevice;
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // The form a decoded picture is handed out in: the one Qt's reader gives
 // the file, or Format_RGBA8888.
-enum class Form { own, rgba };
+enum class Form { as_qt_reads, rgba };
 
 // What the reader made of a file, in one walk through its chunks.
 struct PngReading {
@@ -40,4 +40,4 @@ struct PngReading {
 // memory for the picture. Leaves `file` anywhere.
 PngReading read_common_png(QIODevice& file, const std::string& path, Form form);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -2,14 +2,13 @@
 
 #include <cstring>
 
-#include "imaging/picture.h"
-#include "imaging/sse2_loops.h"
+#include "imaging/simd_loops.h"
 
-#if defined(__SSE2__)
+#if defined(DOLLWICK_SSE2_LOOPS)
 #include <emmintrin.h>
 #endif
 
-namespace picture::detail {
+namespace imaging::detail {
 namespace {
 
 // Each byte is predicted from its left neighbour a (the same channel one
@@ -121,7 +120,7 @@ bool unfilter_portably(std::uint8_t type, const std::uint8_t* filtered, const st
     }
 }
 
-#if defined(__SSE2__)
+#if defined(DOLLWICK_SSE2_LOOPS)
 // Four-byte pixels, the RGBA files, have their channels worked on side by
 // side in the 16-bit lanes of one vector: the step from pixel to pixel that
 // Average and Paeth must take one at a time then costs a handful of vector
@@ -201,32 +200,17 @@ bool unfilter_four_in_sse2(std::uint8_t type, const std::uint8_t* filtered, cons
 }
 #endif
 
-// Whether `loops` are the SSE2 ones, as the processor's choice is wherever
-// there are any.
-bool row_filters_in_sse2(RowFilterLoops loops)
-{
-    if (!row_filter_loops_available(loops))
-        throw PictureError("the row filters asked for do not run on this processor");
-    return sse2_loops_built && loops != RowFilterLoops::portable;
-}
-
 }  // namespace
 
-bool row_filter_loops_available(RowFilterLoops loops)
-{
-    return loops != RowFilterLoops::sse2 || sse2_loops_built;
-}
-
 bool unfilter_row(int bytes_per_pixel, std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
-                  std::uint8_t* row, std::size_t length, RowFilterLoops loops)
+                  std::uint8_t* row, std::size_t length)
 {
-    [[maybe_unused]] const bool sse2 = row_filters_in_sse2(loops);
-#if defined(__SSE2__)
-    if (sse2 && bytes_per_pixel == 4)
+#if defined(DOLLWICK_SSE2_LOOPS)
+    if (bytes_per_pixel == 4 && simd_loops_in_use() != SimdLoops::portable)
         return unfilter_four_in_sse2(type, filtered, above, row, length);
 #endif
     return bytes_per_pixel == 4 ? unfilter_portably<4>(type, filtered, above, row, length)
                                 : unfilter_portably<3>(type, filtered, above, row, length);
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -5,21 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace picture::detail {
-
-// The loops that undo the filters. By default SSE2 works Average and Paeth
-// on four-byte pixels on x86-64, and the plain loops do the rest, and
-// everything elsewhere; tests choose each in turn, since a machine runs only
-// one of them otherwise.
-enum class RowFilterLoops { chosen_by_processor, sse2, portable };
-
-bool row_filter_loops_available(RowFilterLoops loops);
+namespace imaging::detail {
 
 // Writes the `length` bytes of one row, given the filter type that starts
 // it in the file, the bytes that follow that type, and the row above as
 // already unfiltered (all zeros for the first row). Returns false for a
-// filter type that does not exist. Loops that are not available throw
-// PictureError.
+// filter type that does not exist. Unless the portable loops are in use
+// (simd_loops.h), SSE2 works Average and Paeth on four-byte pixels on
+// x86-64; the plain loops do the rest, and everything elsewhere.
 //
 // The row is worked from its first byte to its last, and the bytes of
 // `filtered` at an index are read before the bytes of `row` at that index
@@ -29,6 +22,6 @@ bool row_filter_loops_available(RowFilterLoops loops);
 // bytes still to be read. `above` must lie apart from `row`: Paeth reads the
 // byte above-left of each byte, which an overlapping `row` has overwritten.
 bool unfilter_row(int bytes_per_pixel, std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
-                  std::uint8_t* row, std::size_t length, RowFilterLoops loops = RowFilterLoops::chosen_by_processor);
+                  std::uint8_t* row, std::size_t length);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

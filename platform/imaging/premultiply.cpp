@@ -8,7 +8,7 @@
 #include "imaging/divide_by_255.h"
 #include "imaging/vector_clones.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
@@ -102,4 +102,4 @@ void unpremultiply_row(std::uint8_t* pixels, int count)
         unpremultiply_pixel(pixels + 4 * i);
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

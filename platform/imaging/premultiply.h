@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Each colour becomes the integer nearest to colour * alpha / 255, exactly.
 void premultiply_row(const std::uint8_t* straight, std::uint8_t* premultiplied, int pixels);
@@ -15,4 +15,4 @@ void premultiply_row(const std::uint8_t* straight, std::uint8_t* premultiplied, 
 // filtering pushed above its alpha is held at 255.
 void unpremultiply_row(std::uint8_t* pixels, int count);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -12,38 +12,24 @@
 #include "imaging/allocation.h"
 #include "imaging/axis_weights.h"
 #include "imaging/axis_weights_cache.h"
+#include "imaging/pixel_rows.h"
 #include "imaging/premultiply.h"
 #include "imaging/row_bands.h"
 #include "imaging/row_sums.h"
 #include "imaging/transpose.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
 constexpr int channels = 4;
 
-// Raw access to a picture's rows, taken once on the calling thread: QImage's
-// own accessors count detaches and are not safe to call from several threads.
-// The loops take it by value: bytes written through a pointer could be any
-// object's, so through a reference the compiler reloads the row pointer
-// after every write, while a copy of their own stays in registers.
-struct Pixels {
-    std::uint8_t* data;
-    qsizetype bytes_per_line;
-    int width;
-    int height;
-
-    std::uint8_t* row(int y) const { return data + y * bytes_per_line; }
-    QSize size() const { return {width, height}; }
-};
-
-Pixels pixels_of(QImage& picture)
+PixelRows pixels_of(QImage& picture)
 {
     return {picture.bits(), picture.bytesPerLine(), picture.width(), picture.height()};
 }
 
-Pixels pixels_of(const QImage& picture)
+PixelRows pixels_of(const QImage& picture)
 {
     return {const_cast<std::uint8_t*>(picture.constBits()), picture.bytesPerLine(), picture.width(), picture.height()};
 }
@@ -70,7 +56,7 @@ class ScratchPair {
 public:
     // Room for a picture of `size` in the buffer that `in_use` does not lie
     // in, so that a step may read `in_use` while it writes there.
-    Pixels other_than(const Pixels& in_use, QSize size)
+    PixelRows other_than(const PixelRows& in_use, QSize size)
     {
         std::vector<std::uint8_t>& buffer = buffers_[0].data() == in_use.data ? buffers_[1] : buffers_[0];
         const std::optional<qsizetype> bytes = bytes_of(size);
@@ -199,14 +185,7 @@ Plan plan_for(QSize from, QSize to, const Kernel& kernel, bool straight_alpha)
     return plan;
 }
 
-// Output rows [first_row, end_row) are input columns.
-void transpose_rows(Pixels in, Pixels out, int first_row, int end_row)
-{
-    transpose_pixel_rows(PixelRows{in.data, in.bytes_per_line, in.width}, PixelRows{out.data, out.bytes_per_line, out.width},
-                         first_row, end_row);
-}
-
-void scale_columns(Pixels in, Pixels out, const AxisWeights& axis, int first_row, int end_row)
+void scale_columns(PixelRows in, PixelRows out, const AxisWeights& axis, int first_row, int end_row)
 {
     const RowSum row_sum = current_row_sum();
     const int bytes = in.width * channels;
@@ -214,13 +193,13 @@ void scale_columns(Pixels in, Pixels out, const AxisWeights& axis, int first_row
         row_sum(in.row(axis.start[y]), in.bytes_per_line, bytes, axis.length[y], axis.weights_of(y), out.row(y));
 }
 
-void premultiply_rows(Pixels in, Pixels out, int first_row, int end_row)
+void premultiply_rows(PixelRows in, PixelRows out, int first_row, int end_row)
 {
     for (int y = first_row; y < end_row; ++y)
         premultiply_row(in.row(y), out.row(y), in.width);
 }
 
-void unpremultiply_rows(Pixels picture, int first_row, int end_row)
+void unpremultiply_rows(PixelRows picture, int first_row, int end_row)
 {
     for (int y = first_row; y < end_row; ++y)
         unpremultiply_row(picture.row(y), picture.width);
@@ -228,7 +207,7 @@ void unpremultiply_rows(Pixels picture, int first_row, int end_row)
 
 // Rows [first_row, end_row) of what `step` makes of `in`. A step that
 // changes the picture where it stands works on `out` alone.
-void run_on_rows(const Step& step, Pixels in, Pixels out, int first_row, int end_row)
+void run_on_rows(const Step& step, PixelRows in, PixelRows out, int first_row, int end_row)
 {
     switch (step.kind) {
     case Step::Kind::premultiply:
@@ -238,7 +217,7 @@ void run_on_rows(const Step& step, Pixels in, Pixels out, int first_row, int end
         scale_columns(in, out, *step.axis, first_row, end_row);
         break;
     case Step::Kind::transpose:
-        transpose_rows(in, out, first_row, end_row);
+        transpose_pixel_rows(in, out, first_row, end_row);
         break;
     case Step::Kind::unpremultiply:
         unpremultiply_rows(out, first_row, end_row);
@@ -257,13 +236,13 @@ bool changes_in_place(const Step& step)
 // rows still in the cache.
 constexpr int rows_per_slice = 16;
 
-void run(const Plan& plan, const Pixels& source, const Pixels& result)
+void run(const Plan& plan, const PixelRows& source, const PixelRows& result)
 {
-    Pixels in = source;
+    PixelRows in = source;
     for (auto writer = plan.begin(); writer != plan.end();) {
         const auto next_writer = std::find_if_not(writer + 1, plan.end(), changes_in_place);
         const QSize size = size_after(*writer, in.size());
-        const Pixels out = next_writer == plan.end() ? result : scratch.other_than(in, size);
+        const PixelRows out = next_writer == plan.end() ? result : scratch.other_than(in, size);
         const bool in_place_behind = next_writer != writer + 1;
         for_each_band(out.height, cost_of(*writer, size), [&](int first_row, int end_row) {
             const int slice = in_place_behind ? rows_per_slice : std::max(1, end_row - first_row);
@@ -299,4 +278,4 @@ QImage resample(const QImage& picture, int width, int height, const Kernel& kern
     return result;
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

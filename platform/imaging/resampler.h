@@ -8,11 +8,11 @@
 
 #include "imaging/kernels.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Scales a Format_RGBA8888 (straight alpha) or Format_RGBX8888 (opaque)
 // picture to width x height, both at least 1, and returns it in the same
 // format. RGBA is filtered premultiplied.
 QImage resample(const QImage& picture, int width, int height, const Kernel& kernel);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -5,7 +5,7 @@
 
 #include "imaging/shared_work.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
@@ -41,4 +41,4 @@ void for_each_band(int rows, double cost, const std::function<void(int, int)>& w
     });
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

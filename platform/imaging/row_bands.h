@@ -6,7 +6,7 @@
 
 #include "imaging/shared_work.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Calls work(first_row, end_row) for bands that together cover [0, rows),
 // on the calling thread and on the helper threads (see share_work), and
@@ -20,4 +20,4 @@ void for_each_band(int rows, double cost, const std::function<void(int, int)>& w
 // the threads.
 long banded_jobs();
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -1,16 +1,17 @@
 #include "imaging/row_sums.h"
 
 #include <algorithm>
-#include <atomic>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "imaging/axis_weights.h"
-#include "imaging/picture.h"
+#include "imaging/simd_loops.h"
 
-namespace picture::detail {
+#if defined(DOLLWICK_AVX2_LOOPS)
+#include <immintrin.h>
+#elif defined(DOLLWICK_SSE2_LOOPS)
+#include <emmintrin.h>
+#endif
+
+namespace imaging::detail {
 
 namespace {
 
@@ -44,9 +45,7 @@ inline void sum_stretch(const std::uint8_t* first_input, qsizetype bytes_per_lin
         out[i] = to_byte(sums[i]);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define DOLLWICK_PAIRED_TAPS 1
-
+#if defined(DOLLWICK_SSE2_LOOPS)
 // Two taps at once: the bytes of two input rows are interleaved into pairs
 // of 16-bit numbers, and one pmaddwd multiplies both by their weights and
 // adds them, giving 32-bit sums. That is half the instructions of widening
@@ -103,7 +102,9 @@ void row_sum_sse2(const std::uint8_t* first_row, qsizetype bytes_per_line, int b
     if (bytes % width != 0)
         sum_stretch_sse2(first_row + bytes - width, bytes_per_line, taps, weights, out + bytes - width);
 }
+#endif
 
+#if defined(DOLLWICK_AVX2_LOOPS)
 // 32 bytes of output with AVX2. The 256-bit unpacks and packs work within
 // each 128-bit half, so the packs undo the unpacks' order exactly.
 __attribute__((target("avx2"))) inline void sum_stretch_avx2(const std::uint8_t* first_input,
@@ -162,62 +163,22 @@ void row_sum_portable(const std::uint8_t* first_row, qsizetype bytes_per_line, i
         sum_stretch<bytes_per_pixel>(first_row + i, bytes_per_line, taps, weights, out + i);
 }
 
-#if DOLLWICK_PAIRED_TAPS
-bool processor_has_avx2()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-#endif
-
-RowSum row_sum_of(RowSumLoops loops)
-{
-    switch (loops) {
-#if DOLLWICK_PAIRED_TAPS
-    case RowSumLoops::sse2:
-        return row_sum_sse2;
-    case RowSumLoops::avx2:
-        return processor_has_avx2() ? row_sum_avx2 : nullptr;
-    case RowSumLoops::chosen_by_processor:
-        return processor_has_avx2() ? row_sum_avx2 : row_sum_sse2;
-#else
-    case RowSumLoops::chosen_by_processor:
-        return row_sum_portable;
-#endif
-    case RowSumLoops::portable:
-        return row_sum_portable;
-    default:
-        return nullptr;
-    }
-}
-
-// Chosen once by what the processor has, as the compiler's clones would be,
-// unless use_row_sum_loops picked others.
-std::atomic<RowSum> forced_row_sum{nullptr};
-
 }  // namespace
-
-bool row_sum_loops_available(RowSumLoops loops)
-{
-    return row_sum_of(loops) != nullptr;
-}
-
-void use_row_sum_loops(RowSumLoops loops)
-{
-    const RowSum row_sum = row_sum_of(loops);
-    if (row_sum == nullptr)
-        throw PictureError("the row sums asked for do not run on this processor");
-    forced_row_sum.store(loops == RowSumLoops::chosen_by_processor ? nullptr : row_sum, std::memory_order_relaxed);
-}
 
 RowSum current_row_sum()
 {
-    static const RowSum chosen = row_sum_of(RowSumLoops::chosen_by_processor);
-    const RowSum forced = forced_row_sum.load(std::memory_order_relaxed);
-    return forced ? forced : chosen;
+    switch (simd_loops_in_use()) {
+#if defined(DOLLWICK_AVX2_LOOPS)
+    case SimdLoops::avx2:
+        return row_sum_avx2;
+#endif
+#if defined(DOLLWICK_SSE2_LOOPS)
+    case SimdLoops::sse2:
+        return row_sum_sse2;
+#endif
+    default:
+        return row_sum_portable;
+    }
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -7,7 +7,7 @@
 
 #include <QtGlobal>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Writes `bytes` bytes of output, each the sum of the bytes at the same
 // place in `taps` input rows, the first at `first_row` and each
@@ -15,16 +15,8 @@ namespace picture::detail {
 using RowSum = void (*)(const std::uint8_t* first_row, qsizetype bytes_per_line, int bytes, int taps,
                         const std::int16_t* weights, std::uint8_t* out);
 
-// The loops that make the sums. By default the widest that the processor
-// has runs (AVX2 or SSE2 on x86-64, the plain loops elsewhere); tests choose
-// each in turn, since a machine runs only one of them otherwise.
-enum class RowSumLoops { chosen_by_processor, sse2, avx2, portable };
-
-bool row_sum_loops_available(RowSumLoops loops);
-// Every later scaling, on any thread, uses `loops`, which must be available.
-void use_row_sum_loops(RowSumLoops loops);
-
-// The loops that scalings use now.
+// The loops that make the sums, as simd_loops_in_use() says: AVX2, SSE2 or
+// the portable ones.
 RowSum current_row_sum();
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -15,7 +15,7 @@
 
 #include "imaging/thread_handoff.h"
 
-namespace picture::detail {
+namespace imaging::detail {
 
 namespace {
 
@@ -141,4 +141,4 @@ void share_work(std::size_t count, std::size_t helpers, const std::function<void
     batch->wait_until_all_stopped();
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

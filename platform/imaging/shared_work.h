@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Calls piece(0) ... piece(count - 1), each exactly once, on the calling
 // thread and on at most `helpers` threads of the pool, and returns only when
@@ -24,4 +24,4 @@ void share_work(std::size_t count, std::size_t helpers, const std::function<void
 // The cores that work is spread over.
 int core_count();
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

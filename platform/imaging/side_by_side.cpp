@@ -2,7 +2,7 @@
 
 #include "imaging/shared_work.h"
 
-namespace picture {
+namespace imaging {
 
 namespace {
 
@@ -21,4 +21,4 @@ std::vector<QImage> make_side_by_side(std::size_t count, const std::function<QIm
     return pictures;
 }
 
-}  // namespace picture
+}  // namespace imaging

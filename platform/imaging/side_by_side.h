@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-namespace picture {
+namespace imaging {
 
 // Returns make(0) ... make(count - 1), made on the calling thread and on
 // helper threads (see detail::share_work), each exactly once. Every picture
@@ -22,4 +22,4 @@ namespace picture {
 // must touch no GUI object.
 std::vector<QImage> make_side_by_side(std::size_t count, const std::function<QImage(std::size_t)>& make);
 
-}  // namespace picture
+}  // namespace imaging

@@ -17,7 +17,7 @@ extern "C" void __tsan_acquire(void* address);
 extern "C" void __tsan_release(void* address);
 #endif
 
-namespace picture::detail {
+namespace imaging::detail {
 
 // Called by the handing thread just before it hands `work` over.
 inline void handing_over([[maybe_unused]] void* work)
@@ -35,4 +35,4 @@ inline void taking_over([[maybe_unused]] void* work)
 #endif
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

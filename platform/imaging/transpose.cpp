@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/picture.h"
-#include "imaging/sse2_loops.h"
+#include "imaging/simd_loops.h"
 
-#if defined(__SSE2__)
+#if defined(DOLLWICK_SSE2_LOOPS)
 #include <emmintrin.h>
 #endif
 
-namespace picture::detail {
+namespace imaging::detail {
 namespace {
 
 // Pixels are moved whole, four bytes at a time, so byte order never matters.
@@ -38,7 +37,7 @@ void transpose_block_portably(PixelRows in, PixelRows out, int x, int y)
     }
 }
 
-#if defined(__SSE2__)
+#if defined(DOLLWICK_SSE2_LOOPS)
 // The same 4 x 4 block of 32-bit pixels, transposed in registers.
 void transpose_block_in_sse2(PixelRows in, PixelRows out, int x, int y)
 {
@@ -60,10 +59,7 @@ using TurnBlock = void (*)(PixelRows, PixelRows, int, int);
 
 // Sixteen output rows at a time, so that each input row is read a whole
 // cache line at once, in blocks of four by four pixels; the pixels that
-// make no whole block at the ends are moved one by one. The rows are taken
-// by value: bytes written through a pointer could be any object's, so
-// through a reference the compiler would reload where the rows lie after
-// every store, while copies of their own stay in registers.
+// make no whole block at the ends are moved one by one.
 template <TurnBlock turn_block>
 void transpose_in_bands(PixelRows in, PixelRows out, int first_row, int end_row)
 {
@@ -87,17 +83,10 @@ void transpose_in_bands(PixelRows in, PixelRows out, int first_row, int end_row)
 
 }  // namespace
 
-bool transpose_loops_available(TransposeLoops loops)
+void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_row, int end_row)
 {
-    return loops != TransposeLoops::sse2 || sse2_loops_built;
-}
-
-void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_row, int end_row, TransposeLoops loops)
-{
-    if (!transpose_loops_available(loops))
-        throw PictureError("the transpose asked for does not run on this processor");
-#if defined(__SSE2__)
-    if (loops != TransposeLoops::portable) {
+#if defined(DOLLWICK_SSE2_LOOPS)
+    if (simd_loops_in_use() != SimdLoops::portable) {
         transpose_in_bands<transpose_block_in_sse2>(in, out, first_row, end_row);
         return;
     }
@@ -105,4 +94,4 @@ void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_r
     transpose_in_bands<transpose_block_portably>(in, out, first_row, end_row);
 }
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -1,32 +1,14 @@
 // Turning a picture of four-byte pixels on its side.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "imaging/pixel_rows.h"
 
-namespace picture::detail {
-
-// A picture's rows as raw bytes: `width` pixels of four bytes per row, each
-// row `bytes_per_line` after the one before.
-struct PixelRows {
-    std::uint8_t* data;
-    std::ptrdiff_t bytes_per_line;
-    int width;
-
-    std::uint8_t* row(int y) const { return data + y * bytes_per_line; }
-};
-
-// The loops that move the pixels: SSE2 on x86-64 by default, the plain loops
-// elsewhere; tests choose each in turn, since a machine runs only one of
-// them otherwise.
-enum class TransposeLoops { chosen_by_processor, sse2, portable };
-
-bool transpose_loops_available(TransposeLoops loops);
+namespace imaging::detail {
 
 // Output rows [first_row, end_row) are the input's columns: pixel x of
-// output row y is pixel y of input row x, for x below out.width. `loops`
-// must be available, or PictureError is thrown.
-void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_row, int end_row,
-                          TransposeLoops loops = TransposeLoops::chosen_by_processor);
+// output row y is pixel y of input row x, for x below out.width. The pixels
+// move in SSE2 on x86-64 unless the portable loops are in use
+// (simd_loops.h), in the plain loops elsewhere.
+void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_row, int end_row);
 
-}  // namespace picture::detail
+}  // namespace imaging::detail

@@ -1,8 +1,10 @@
-// Loops that the compiler vectorises get a second clone for AVX2 machines,
-// chosen when the program loads; the default clone runs on any x86-64, so
-// the build needs no -march. Sanitizer builds keep to one version: the
-// resolver that picks a clone runs while the program loads, before the
-// sanitizers' runtime is set up, and under ThreadSanitizer it crashes there.
+// A loop that the compiler vectorises can be given a second clone for AVX2
+// machines, chosen when the program loads; the default clone runs on any
+// x86-64, so the build needs no -march. Premultiplying is the loop that has
+// one; the loops written in intrinsics are chosen at run time (simd_loops.h).
+// Sanitizer builds keep to one version: the resolver that picks a clone runs
+// while the program loads, before the sanitizers' runtime is set up, and
+// under ThreadSanitizer it crashes there.
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) \

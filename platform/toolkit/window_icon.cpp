@@ -22,7 +22,7 @@ QIcon load_window_icon(const std::string& path)
         icon.addPixmap(QPixmap::fromImage(image));
     }
     if (icon.isNull())
-        throw picture::PictureError(path + ": cannot read the window icon: " + reader.errorString().toStdString());
+        throw imaging::PictureError(path + ": cannot read the window icon: " + reader.errorString().toStdString());
     return icon;
 }
 

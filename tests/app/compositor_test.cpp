@@ -136,7 +136,7 @@ Failure failure_of(const CharacterTraits& traits)
 {
     try {
         compose_character(traits);
-    } catch (const picture::PictureError& error) {
+    } catch (const imaging::PictureError& error) {
         return {"picture error", error.what()};
     } catch (const std::invalid_argument& error) {
         return {"invalid argument", error.what()};

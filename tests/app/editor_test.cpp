@@ -255,11 +255,11 @@ TEST_F(EditorTest, SaveWritesTheNaturalSizeWhateverTheZoom)
     turn_wheel_times(6);
     ASSERT_EQ(editor->zoom_factor(), 2.5);
     QTest::mouseClick(&editor->save_button(), Qt::LeftButton);
-    EXPECT_EQ(picture::to_rgba(picture::load("Temp/character.png")), editor->orig_image());
+    EXPECT_EQ(imaging::to_rgba(imaging::load("Temp/character.png")), editor->orig_image());
 
     editor->change_chartraits("hair", "ewww");
     QTest::mouseClick(&editor->save_button(), Qt::LeftButton);
-    const QImage saved = picture::to_rgba(picture::load("Temp/character.png"));
+    const QImage saved = imaging::to_rgba(imaging::load("Temp/character.png"));
     EXPECT_EQ(saved, editor->orig_image()) << "a second Save replaces the file";
     EXPECT_EQ(saved.pixelColor(0, 0), fixture_colour("Lib/hair-7.png"));
 }

@@ -195,7 +195,7 @@ void turn_wheel(platform::Canvas& canvas, int delta)
     lift_address_space_limit();
     check.expect(errors.find("error in event handler") == std::string::npos, "Save works: " + errors);
     check.expect(fs::exists("Temp/character.png")
-                     && picture::to_rgba(picture::load("Temp/character.png")) == editor.orig_image(),
+                     && imaging::to_rgba(imaging::load("Temp/character.png")) == editor.orig_image(),
                  "Save writes the new composite at its natural size");
     check.finish();
 }

@@ -55,7 +55,7 @@ TEST_F(ThumbnailsTest, TheFirstMissingFileInTableOrderIsReportedAndNothingKept)
     try {
         thumbnails.load();
         FAIL() << "no error";
-    } catch (const picture::PictureError& error) {
+    } catch (const imaging::PictureError& error) {
         EXPECT_NE(std::string(error.what()).find("Lib/hairthumb-3.png"), std::string::npos) << error.what();
     }
     EXPECT_THROW(thumbnails["noneimg"], std::out_of_range);

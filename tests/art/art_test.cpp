@@ -6,7 +6,6 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
@@ -32,24 +31,6 @@ QImage read(const std::string& file)
     return image;
 }
 
-std::vector<std::string> layer_files()
-{
-    std::vector<std::string> files = {dollwick::body_layer_file};
-    for (const dollwick::TraitRow& row : dollwick::trait_rows())
-        if (std::find(files.begin(), files.end(), row.layer_file) == files.end())
-            files.push_back(row.layer_file);
-    return files;
-}
-
-std::vector<std::string> thumbnail_files()
-{
-    std::vector<std::string> files;
-    for (const dollwick::Thumbnail& thumbnail : dollwick::thumbnails_in_load_order())
-        if (std::find(files.begin(), files.end(), thumbnail.file) == files.end())
-            files.push_back(thumbnail.file);
-    return files;
-}
-
 const std::vector<std::string> other_files = {"icon.png", "Lib/splash.png", "Vornakit/thumb.png",
                                               "Vornakit/thumbinset.png"};
 
@@ -72,7 +53,7 @@ TEST(Art, TheBuildRendersExactlyTheFilesTheProgramReads)
 
 TEST(Art, EveryPictureTheProgramReadsDecodes)
 {
-    for (const auto& files : {layer_files(), thumbnail_files(), other_files})
+    for (const auto& files : {dollwick::catalogue_files(), other_files})
         for (const std::string& file : files)
             read(file);
 }
@@ -81,13 +62,13 @@ TEST(Art, EveryPictureTheProgramReadsDecodes)
 // as Qt's reader gives it, in the same form and as the same RGBA.
 TEST(Art, ProgramDecodesEveryPictureAsQtsReaderDoes)
 {
-    for (const auto& files : {layer_files(), thumbnail_files(), other_files})
+    for (const auto& files : {dollwick::catalogue_files(), other_files})
         for (const std::string& file : files) {
             const QImage by_qt = read(file);
-            const QImage loaded = picture::load(run_path(file).toStdString());
+            const QImage loaded = imaging::load(run_path(file).toStdString());
             EXPECT_EQ(loaded.format(), by_qt.format()) << file;
             EXPECT_EQ(loaded, by_qt) << file;
-            EXPECT_EQ(picture::load_rgba(run_path(file).toStdString()), picture::to_rgba(by_qt)) << file;
+            EXPECT_EQ(imaging::load_rgba(run_path(file).toStdString()), imaging::to_rgba(by_qt)) << file;
         }
 }
 
@@ -95,8 +76,8 @@ TEST(Art, LayersHaveTheBodysSizeAndBlankIsEmpty)
 {
     const QSize body = read("Lib/basebody.png").size();
     ASSERT_LE(body.height(), 340);
-    for (const std::string& file : layer_files())
-        EXPECT_EQ(read(file).size(), body) << file;
+    for (const dollwick::TraitRow& row : dollwick::trait_rows())
+        EXPECT_EQ(read(row.layer_file).size(), body) << row.layer_file;
 
     const QImage blank = read("Lib/blank.png").convertToFormat(QImage::Format_RGBA8888);
     for (int y = 0; y < blank.height(); ++y)
@@ -111,8 +92,8 @@ TEST(Art, ThumbnailsShareOneSizeInRange)
     EXPECT_LE(size.width(), 80);
     EXPECT_GE(size.height(), 48);
     EXPECT_LE(size.height(), 80);
-    for (const std::string& file : thumbnail_files())
-        EXPECT_EQ(read(file).size(), size) << file;
+    for (const dollwick::Thumbnail& thumbnail : dollwick::thumbnails_in_load_order())
+        EXPECT_EQ(read(thumbnail.file).size(), size) << thumbnail.file;
 }
 
 TEST(Art, IconIsSquareAndSplashInsetHasAlpha)

@@ -56,7 +56,7 @@ TEST_F(SeeThrough, FastCountMatchesTheCompositor)
         std::array<std::vector<std::uint8_t>, 6> layers;
         const auto files = st::layer_files(c);
         for (std::size_t i = 0; i < files.size(); ++i)
-            layers[i] = st::alpha_of(picture::to_rgba(picture::load(files[i])));
+            layers[i] = st::alpha_of(imaging::to_rgba(imaging::load(files[i])));
         EXPECT_EQ(st::count_in_composite(dollwick::compose_character(c.traits()), layers), found->count) << c.name();
     }
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-using picture::Rgba;
+using imaging::Rgba;
 using picture_test::pixel_at;
 using picture_test::rgba_picture;
 
@@ -15,7 +15,7 @@ using picture_test::rgba_picture;
 TEST(ConvertInPlace, RgbaToRgbxKeepsEveryColour)
 {
     QImage picture = rgba_picture(2, 1, {{10, 200, 30, 255}, {250, 0, 100, 128}});
-    picture::convert_in_place(picture, QImage::Format_RGBX8888, "test");
+    imaging::convert_in_place(picture, QImage::Format_RGBX8888, "test");
     ASSERT_EQ(picture.format(), QImage::Format_RGBX8888);
     EXPECT_EQ(pixel_at(picture, 0, 0), (Rgba{10, 200, 30, 255}));
     EXPECT_EQ(pixel_at(picture, 1, 0), (Rgba{250, 0, 100, 255}));

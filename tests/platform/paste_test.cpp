@@ -8,7 +8,7 @@
 
 namespace {
 
-using picture::Rgba;
+using imaging::Rgba;
 using picture_test::pixel_at;
 using picture_test::rgba_picture;
 
@@ -32,7 +32,7 @@ TEST_P(MaskedPaste, MixesEveryChannelByTheLayersAlpha)
     // is wrong on big-endian machines.
     const QImage straight = rgba_picture(1, 1, {c.base});
     QImage base = straight.convertToFormat(c.base_format);
-    picture::paste_masked(base, rgba_picture(1, 1, {c.layer}), 0, 0);
+    imaging::paste_masked(base, rgba_picture(1, 1, {c.layer}), 0, 0);
     EXPECT_EQ(base.format(), c.base_format);
     EXPECT_EQ(pixel_at(base, 0, 0), c.expected);
 }
@@ -69,7 +69,7 @@ TEST(MaskedPasteRow, EveryPixelMixesAsTheFormulaSays)
         layer.setPixel(x, 0, qRgba(255 - 13 * x, 7 * x, 200, int(masks[x])));
     }
     const QImage before = base.copy();
-    picture::paste_masked(base, layer, 0, 0);
+    imaging::paste_masked(base, layer, 0, 0);
     const auto mixed = [](unsigned b, unsigned l, unsigned m) { return std::uint8_t((2 * (b * (255 - m) + l * m) + 255) / 510); };
     for (int x = 0; x < width; ++x) {
         const Rgba b = pixel_at(before, x, 0), l = pixel_at(layer, x, 0);
@@ -86,7 +86,7 @@ TEST(MaskedPasteBase, PaletteBaseKeepsItsPalette)
 {
     const QList<QRgb> table{qRgb(10, 200, 30), qRgb(0, 0, 0), qRgb(140, 90, 60), qRgb(255, 255, 255)};
     QImage base = picture_test::palette_picture(table);
-    picture::paste_masked(base, rgba_picture(1, 1, {half_covering}), 0, 0);
+    imaging::paste_masked(base, rgba_picture(1, 1, {half_covering}), 0, 0);
     EXPECT_EQ(base.format(), QImage::Format_Indexed8);
     EXPECT_EQ(base.colorTable(), table);
     EXPECT_EQ(base.pixelIndex(0, 0), 2);
@@ -96,17 +96,17 @@ TEST(MaskedPasteBase, PaletteBaseKeepsItsPalette)
 // Nothing to paste is an error for both pastes alike.
 TEST(PasteLayer, EmptyIsRefusedByBothPastes)
 {
-    QImage base = picture::new_rgba(2, 2, opaque);
-    EXPECT_THROW(picture::paste(base, QImage(), 0, 0), picture::PictureError);
-    EXPECT_THROW(picture::paste_masked(base, QImage(), 0, 0), picture::PictureError);
+    QImage base = imaging::new_rgba(2, 2, opaque);
+    EXPECT_THROW(imaging::paste(base, QImage(), 0, 0), imaging::PictureError);
+    EXPECT_THROW(imaging::paste_masked(base, QImage(), 0, 0), imaging::PictureError);
     EXPECT_EQ(pixel_at(base, 0, 0), opaque);
 }
 
 TEST(MaskedPasteLayer, WithoutAlphaIsRefused)
 {
-    QImage base = picture::new_rgba(2, 2, empty);
+    QImage base = imaging::new_rgba(2, 2, empty);
     const QImage layer = rgba_picture(1, 1, {opaque}).convertToFormat(QImage::Format_RGB32);
-    EXPECT_THROW(picture::paste_masked(base, layer, 0, 0), picture::PictureError);
+    EXPECT_THROW(imaging::paste_masked(base, layer, 0, 0), imaging::PictureError);
 }
 
 // Where an opaque layer of w x h lands at (x, y) on a 4 x 3 base.
@@ -132,12 +132,12 @@ TEST_P(Clipping, TouchesOnlyTheOverlap)
 {
     const auto& [c, masked] = GetParam();
     constexpr Rgba background{1, 2, 3, 4};
-    QImage base = picture::new_rgba(4, 3, background);
+    QImage base = imaging::new_rgba(4, 3, background);
     const QImage layer = coordinate_layer(c.width, c.height);
     if (masked)
-        picture::paste_masked(base, layer, c.x, c.y);
+        imaging::paste_masked(base, layer, c.x, c.y);
     else
-        picture::paste(base, layer, c.x, c.y);
+        imaging::paste(base, layer, c.x, c.y);
 
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Clipping, testing::Combine(testing::Values(
 
 TEST(Paste, CopiesTransparencyToo)
 {
-    QImage base = picture::new_rgba(2, 1, opaque);
-    picture::paste(base, rgba_picture(1, 1, {{250, 0, 100, 0}}), 1, 0);
+    QImage base = imaging::new_rgba(2, 1, opaque);
+    imaging::paste(base, rgba_picture(1, 1, {{250, 0, 100, 0}}), 1, 0);
     EXPECT_EQ(pixel_at(base, 0, 0), opaque);
     EXPECT_EQ(pixel_at(base, 1, 0), (Rgba{250, 0, 100, 0}));
 }
@@ -173,7 +173,7 @@ TEST(Paste, CopiesTransparencyToo)
 TEST(Paste, PictureOntoItselfShifted)
 {
     QImage base = rgba_picture(3, 1, {{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255}});
-    picture::paste(base, base, 1, 0);
+    imaging::paste(base, base, 1, 0);
     EXPECT_EQ(pixel_at(base, 1, 0).red, 1);
     EXPECT_EQ(pixel_at(base, 2, 0).red, 2);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-using picture::Rgba;
+using imaging::Rgba;
 using picture_test::big_endian;
 using picture_test::message_of_load;
 using picture_test::pixel_at;
@@ -44,9 +44,9 @@ TEST_F(PictureFiles, LoadErrorsNameThePathAndTheReason)
     EXPECT_TRUE(message_of_load("Lib/enormous.png").starts_with("Lib/enormous.png: cannot decode: ")) << message_of_load("Lib/enormous.png");
     for (const char* file : {"Lib/face-1.png", "Lib/garbage.png", "Lib/enormous.png"}) {
         try {
-            picture::load_rgba(file);
+            imaging::load_rgba(file);
             ADD_FAILURE() << file << ": no error";
-        } catch (const picture::PictureError& error) {
+        } catch (const imaging::PictureError& error) {
             EXPECT_EQ(error.what(), message_of_load(file));
         }
     }
@@ -82,15 +82,15 @@ TEST_F(PictureFiles, LoadKeepsTheFilesFormAndToRgbaItsColours)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(c.stored.save(c.file));
-        const QImage loaded = picture::load(c.file);
+        const QImage loaded = imaging::load(c.file);
         EXPECT_EQ(loaded.hasAlphaChannel(), c.has_alpha) << c.file;
         EXPECT_EQ(loaded.isGrayscale() && loaded.format() != QImage::Format_Indexed8, c.grey) << c.file;
-        const QImage rgba = picture::to_rgba(loaded);
+        const QImage rgba = imaging::to_rgba(loaded);
         ASSERT_EQ(rgba.format(), QImage::Format_RGBA8888);
         for (int x = 0; x < 2; ++x)
             EXPECT_EQ(pixel_at(rgba, x, 0), pixel_at(c.stored, x, 0)) << c.file << " at " << x;
     }
-    EXPECT_EQ(picture::load("palette.png").format(), QImage::Format_Indexed8);
+    EXPECT_EQ(imaging::load("palette.png").format(), QImage::Format_Indexed8);
 }
 
 // Whichever decoder reads a file, the picture is Qt's reader's: the same
@@ -118,34 +118,34 @@ TEST_F(PictureFiles, LoadGivesWhatQtsReaderGives)
         ASSERT_TRUE(c.stored.save(c.file));
         const QImage by_qt = QImageReader(c.file).read();
         ASSERT_FALSE(by_qt.isNull()) << c.file;
-        const QImage loaded = picture::load(c.file);
+        const QImage loaded = imaging::load(c.file);
         EXPECT_EQ(loaded.format(), by_qt.format()) << c.file;
         EXPECT_EQ(loaded, by_qt) << c.file;
         EXPECT_EQ(loaded.dotsPerMeterX(), by_qt.dotsPerMeterX()) << c.file;
         EXPECT_EQ(loaded.dotsPerMeterY(), by_qt.dotsPerMeterY()) << c.file;
         EXPECT_EQ(loaded.text(), by_qt.text()) << c.file;
-        const QImage as_rgba = picture::load_rgba(c.file);
+        const QImage as_rgba = imaging::load_rgba(c.file);
         EXPECT_EQ(as_rgba.format(), QImage::Format_RGBA8888) << c.file;
-        EXPECT_EQ(as_rgba, picture::to_rgba(by_qt)) << c.file;
+        EXPECT_EQ(as_rgba, imaging::to_rgba(by_qt)) << c.file;
     }
 }
 
 TEST_F(PictureFiles, SavedPngReadsBackAsTheSameRgba)
 {
     const QImage picture = rgba_picture(3, 1, {{200, 10, 30, 128}, {0, 90, 250, 0}, {1, 2, 3, 255}});
-    picture::save_png(picture::new_rgba(1, 1, {0, 0, 0, 255}), "character.png");
-    picture::save_png(picture, "character.png");  // replaces the first
-    const QImage loaded = picture::load("character.png");
+    imaging::save_png(imaging::new_rgba(1, 1, {0, 0, 0, 255}), "character.png");
+    imaging::save_png(picture, "character.png");  // replaces the first
+    const QImage loaded = imaging::load("character.png");
     EXPECT_TRUE(loaded.hasAlphaChannel());
-    EXPECT_EQ(picture::to_rgba(loaded), picture);
+    EXPECT_EQ(imaging::to_rgba(loaded), picture);
 }
 
 TEST_F(PictureFiles, SavingIntoAMissingFolderNamesThePath)
 {
     try {
-        picture::save_png(picture::new_rgba(1, 1, {0, 0, 0, 255}), "Temp/character.png");
+        imaging::save_png(imaging::new_rgba(1, 1, {0, 0, 0, 255}), "Temp/character.png");
         FAIL() << "no error";
-    } catch (const picture::PictureError& error) {
+    } catch (const imaging::PictureError& error) {
         EXPECT_TRUE(std::string(error.what()).starts_with("Temp/character.png: cannot write")) << error.what();
     }
 }
@@ -153,7 +153,7 @@ TEST_F(PictureFiles, SavingIntoAMissingFolderNamesThePath)
 TEST_F(PictureFiles, IcoHoldsEveryIconSizeThatQtReadsBack)
 {
     // A wide picture, so the icons are letterboxed: opaque middle, clear top.
-    picture::save_ico(picture::new_rgba(40, 20, {20, 120, 240, 255}), "icon.ico");
+    imaging::save_ico(imaging::new_rgba(40, 20, {20, 120, 240, 255}), "icon.ico");
     QImageReader reader("icon.ico");
     ASSERT_EQ(reader.imageCount(), 7);
     const int sides[] = {16, 24, 32, 48, 64, 128, 256};
@@ -168,17 +168,17 @@ TEST_F(PictureFiles, IcoHoldsEveryIconSizeThatQtReadsBack)
 
 TEST(Pictures, NewRgbaIsFilledAndNotBelowOnePixel)
 {
-    const QImage filled = picture::new_rgba(3, 2, {1, 2, 3, 4});
+    const QImage filled = imaging::new_rgba(3, 2, {1, 2, 3, 4});
     EXPECT_EQ(filled.format(), QImage::Format_RGBA8888);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(pixel_at(filled, x, y), (Rgba{1, 2, 3, 4}));
-    EXPECT_THROW(picture::new_rgba(0, 2, {}), picture::PictureError);
+    EXPECT_THROW(imaging::new_rgba(0, 2, {}), imaging::PictureError);
 }
 
 TEST(Pictures, DisplayableKeepsSizeAndAlpha)
 {
-    const QPixmap shown = picture::displayable(rgba_picture(2, 1, {{0, 0, 255, 255}, {255, 0, 0, 0}}));
+    const QPixmap shown = imaging::displayable(rgba_picture(2, 1, {{0, 0, 255, 255}, {255, 0, 0, 0}}));
     EXPECT_EQ(shown.size(), QSize(2, 1));
     EXPECT_TRUE(shown.hasAlphaChannel());
     const QImage back = shown.toImage();

@@ -12,11 +12,11 @@
 
 namespace {
 
-using picture::detail::acquire_pixels;
-using picture::detail::kept_pixel_bytes;
-using picture::detail::most_kept_bytes;
-using picture::detail::pooled_from_bytes;
-using picture::detail::PooledPixels;
+using imaging::detail::acquire_pixels;
+using imaging::detail::kept_pixel_bytes;
+using imaging::detail::most_kept_bytes;
+using imaging::detail::pooled_from_bytes;
+using imaging::detail::PooledPixels;
 
 // What a fresh thread gets for `size` bytes, handed back when it ends.
 const std::uint8_t* acquired_on_another_thread(std::size_t size)
@@ -67,10 +67,10 @@ TEST(PixelPool, PicturesHandTheirPixelsBackWhenTheLastCopyGoes)
 {
     test_support::ScratchDirectory scratch;
     scratch.enter();
-    picture::save_png(picture::new_rgba(300, 200, {10, 200, 30, 128}), "layer.png");
+    imaging::save_png(imaging::new_rgba(300, 200, {10, 200, 30, 128}), "layer.png");
     const std::function<QImage()> makers[] = {
-        [] { return picture::new_rgba(300, 200, {0, 0, 0, 255}); },
-        [] { return picture::load_rgba("layer.png"); },
+        [] { return imaging::new_rgba(300, 200, {0, 0, 0, 255}); },
+        [] { return imaging::load_rgba("layer.png"); },
     };
     for (const auto& make : makers) {
         const uchar* dropped = make().constBits();

@@ -10,7 +10,7 @@
 
 #include "imaging/picture.h"
 
-namespace picture {
+namespace imaging {
 
 inline bool operator==(const Rgba& a, const Rgba& b)
 {
@@ -22,16 +22,16 @@ inline void PrintTo(const Rgba& c, std::ostream* out)
     *out << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ", " << int(c.alpha) << ")";
 }
 
-}  // namespace picture
+}  // namespace imaging
 
 namespace picture_test {
 
-using picture::Rgba;
+using imaging::Rgba;
 
 // A filter's name in test names.
-inline const char* name_of(picture::Filter filter)
+inline const char* name_of(imaging::Filter filter)
 {
-    return filter == picture::Filter::bicubic ? "bicubic" : "lanczos";
+    return filter == imaging::Filter::bicubic ? "bicubic" : "lanczos";
 }
 
 // The straight-alpha colour of a pixel in any format.
@@ -70,8 +70,8 @@ inline QImage palette_picture(const QList<QRgb>& colours)
 inline std::string message_of_load(const std::string& path)
 {
     try {
-        picture::load(path);
-    } catch (const picture::PictureError& error) {
+        imaging::load(path);
+    } catch (const imaging::PictureError& error) {
         return error.what();
     }
     return "no error";

@@ -11,9 +11,9 @@
 
 namespace {
 
-using picture::detail::ChunksEnd;
-using picture::detail::ChunkWalk;
-using picture::detail::PngChunk;
+using imaging::detail::ChunksEnd;
+using imaging::detail::ChunkWalk;
+using imaging::detail::PngChunk;
 using namespace picture_test;
 
 std::vector<std::string> types_walked(ChunkWalk& walk)

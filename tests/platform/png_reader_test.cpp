@@ -19,16 +19,16 @@ namespace {
 
 using picture_test::message_of_load;
 
-using picture::detail::Form;
-using picture::detail::PngReading;
-using Outcome = picture::detail::PngReading::Outcome;
+using imaging::detail::Form;
+using imaging::detail::PngReading;
+using Outcome = imaging::detail::PngReading::Outcome;
 using namespace picture_test;
 
 PngReading reading_of(const std::string& file, Form form)
 {
     QFile opened(QString::fromStdString(file));
     EXPECT_TRUE(opened.open(QIODevice::ReadOnly)) << file;
-    return picture::detail::read_common_png(opened, file, form);
+    return imaging::detail::read_common_png(opened, file, form);
 }
 
 // The picture, if our reader decodes the file.
@@ -42,16 +42,16 @@ void expect_read_as_qt_reads_it(const std::string& file)
 {
     const QImage by_qt = QImageReader(QString::fromStdString(file)).read();
     ASSERT_FALSE(by_qt.isNull()) << file;
-    const std::optional<QImage> own = decoded(file, Form::own);
-    ASSERT_TRUE(own) << file << " is left to another reader";
-    EXPECT_EQ(own->format(), by_qt.format()) << file;
-    EXPECT_EQ(*own, by_qt) << file;
-    EXPECT_EQ(own->dotsPerMeterX(), by_qt.dotsPerMeterX()) << file;
-    EXPECT_EQ(own->dotsPerMeterY(), by_qt.dotsPerMeterY()) << file;
+    const std::optional<QImage> as_qt = decoded(file, Form::as_qt_reads);
+    ASSERT_TRUE(as_qt) << file << " is left to another reader";
+    EXPECT_EQ(as_qt->format(), by_qt.format()) << file;
+    EXPECT_EQ(*as_qt, by_qt) << file;
+    EXPECT_EQ(as_qt->dotsPerMeterX(), by_qt.dotsPerMeterX()) << file;
+    EXPECT_EQ(as_qt->dotsPerMeterY(), by_qt.dotsPerMeterY()) << file;
     const std::optional<QImage> rgba = decoded(file, Form::rgba);
     ASSERT_TRUE(rgba) << file;
     EXPECT_EQ(rgba->format(), QImage::Format_RGBA8888) << file;
-    EXPECT_EQ(*rgba, picture::to_rgba(by_qt)) << file;
+    EXPECT_EQ(*rgba, imaging::to_rgba(by_qt)) << file;
 }
 
 TEST(PngReader, ReadsEveryPictureOfTheArtAsQtDoes)
@@ -157,7 +157,7 @@ TEST_F(PngFiles, TakesTheResolutionThatQtTakes)
         write(c.file, c.contents);
         const QImage by_qt = QImageReader(QString::fromStdString(c.file)).read();
         ASSERT_FALSE(by_qt.isNull()) << c.file;
-        for (const Form form : {Form::own, Form::rgba})
+        for (const Form form : {Form::as_qt_reads, Form::rgba})
             if (const std::optional<QImage> own = decoded(c.file, form)) {
                 EXPECT_EQ(own->dotsPerMeterX(), by_qt.dotsPerMeterX()) << c.file;
                 EXPECT_EQ(own->dotsPerMeterY(), by_qt.dotsPerMeterY()) << c.file;
@@ -189,7 +189,7 @@ TEST_F(PngFiles, LeavesDamagedAndHugeFilesToQtsReader)
     };
     for (const Fixture& c : cases) {
         write(c.file, c.contents);
-        EXPECT_FALSE(decoded(c.file, Form::own)) << c.file;
+        EXPECT_FALSE(decoded(c.file, Form::as_qt_reads)) << c.file;
         EXPECT_FALSE(decoded(c.file, Form::rgba)) << c.file;
         EXPECT_TRUE(QImageReader(QString::fromStdString(c.file)).read().isNull()) << c.file;
         const std::string message = message_of_load(c.file);
@@ -229,7 +229,7 @@ TEST_F(PngFiles, TellsWhatBecomesOfAFile)
     QImageReader::setAllocationLimit(1);
     for (const auto& c : cases) {
         write(c.fixture.file, c.fixture.contents);
-        for (const Form form : {Form::own, Form::rgba})
+        for (const Form form : {Form::as_qt_reads, Form::rgba})
             EXPECT_EQ(reading_of(c.fixture.file, form).outcome, c.outcome) << c.fixture.file;
     }
     // Qt's reader reads from the start what ours walked through.

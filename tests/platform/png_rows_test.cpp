@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "imaging/png_rows.h"
+#include "tests/platform/simd_loops_choice.h"
 
 namespace {
 
-using picture::detail::RowFilterLoops;
+using picture_test::name_of;
+using picture_test::SimdLoops;
+using picture_test::use_if_available;
 using Bytes = std::vector<std::uint8_t>;
 
 // The predictor as the format states it: of a, b and c the one nearest to
@@ -60,31 +63,25 @@ Bytes test_bytes(std::size_t length, std::uint32_t seed)
 // unfilters in place.
 enum class Layout { apart, in_place, one_before, nine_before };
 
-// The row that unfilter_row writes with `loops`, laid out as `layout` says.
-Bytes unfiltered(RowFilterLoops loops, Layout layout, int bytes_per_pixel, std::uint8_t type, const Bytes& filtered,
-                 const Bytes& above)
+// The row that unfilter_row writes, laid out as `layout` says.
+Bytes unfiltered(Layout layout, int bytes_per_pixel, std::uint8_t type, const Bytes& filtered, const Bytes& above)
 {
     if (layout == Layout::apart) {
         Bytes row(filtered.size());
-        EXPECT_TRUE(picture::detail::unfilter_row(bytes_per_pixel, type, filtered.data(), above.data(), row.data(),
-                                                  row.size(), loops));
+        EXPECT_TRUE(imaging::detail::unfilter_row(bytes_per_pixel, type, filtered.data(), above.data(), row.data(),
+                                                  row.size()));
         return row;
     }
     const std::size_t before = layout == Layout::one_before ? 1 : layout == Layout::nine_before ? 9 : 0;
     Bytes buffer(before);
     buffer.insert(buffer.end(), filtered.begin(), filtered.end());
-    EXPECT_TRUE(picture::detail::unfilter_row(bytes_per_pixel, type, buffer.data() + before, above.data(),
-                                              buffer.data(), filtered.size(), loops));
+    EXPECT_TRUE(imaging::detail::unfilter_row(bytes_per_pixel, type, buffer.data() + before, above.data(),
+                                              buffer.data(), filtered.size()));
     buffer.resize(filtered.size());
     return buffer;
 }
 
-const char* name_of(RowFilterLoops loops)
-{
-    return loops == RowFilterLoops::sse2 ? "sse2" : "portable";
-}
-
-class RowFilters : public testing::TestWithParam<std::tuple<RowFilterLoops, int>> {};
+class RowFilters : public picture_test::WithSimdLoops<std::tuple<SimdLoops, int>> {};
 
 // Every filter type over rows of one pixel (no left neighbour at all), of
 // two, and of odd lengths, below a row of bytes and below the zeros that
@@ -92,7 +89,7 @@ class RowFilters : public testing::TestWithParam<std::tuple<RowFilterLoops, int>
 TEST_P(RowFilters, UndoEveryFilterAsTheFormatDefinesIt)
 {
     const auto [loops, bytes_per_pixel] = GetParam();
-    if (!picture::detail::row_filter_loops_available(loops))
+    if (!use_if_available(loops))
         GTEST_SKIP() << name_of(loops) << " does not run on this machine";
     std::uint32_t seed = 1;
     for (const std::size_t pixels : {1, 2, 7, 33})
@@ -102,7 +99,7 @@ TEST_P(RowFilters, UndoEveryFilterAsTheFormatDefinesIt)
                     const std::size_t length = pixels * std::size_t(bytes_per_pixel);
                     const Bytes filtered = test_bytes(length, ++seed);
                     const Bytes above = first_row ? Bytes(length, 0) : test_bytes(length, ++seed);
-                    EXPECT_EQ(unfiltered(loops, layout, bytes_per_pixel, type, filtered, above),
+                    EXPECT_EQ(unfiltered(layout, bytes_per_pixel, type, filtered, above),
                               unfiltered_by_definition(bytes_per_pixel, type, filtered, above))
                         << "type " << int(type) << ", " << pixels << " pixels, layout " << int(layout)
                         << (first_row ? ", first row" : "");
@@ -112,16 +109,16 @@ TEST_P(RowFilters, UndoEveryFilterAsTheFormatDefinesIt)
 TEST_P(RowFilters, RefuseATypeThatDoesNotExist)
 {
     const auto [loops, bytes_per_pixel] = GetParam();
-    if (!picture::detail::row_filter_loops_available(loops))
+    if (!use_if_available(loops))
         GTEST_SKIP() << name_of(loops) << " does not run on this machine";
     const Bytes filtered(std::size_t(bytes_per_pixel) * 3, 9), above(filtered.size(), 0);
     Bytes row(filtered.size());
-    EXPECT_FALSE(picture::detail::unfilter_row(bytes_per_pixel, 5, filtered.data(), above.data(), row.data(),
-                                               row.size(), loops));
+    EXPECT_FALSE(imaging::detail::unfilter_row(bytes_per_pixel, 5, filtered.data(), above.data(), row.data(),
+                                               row.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, RowFilters,
-    testing::Combine(testing::Values(RowFilterLoops::sse2, RowFilterLoops::portable), testing::Values(3, 4)),
+    testing::Combine(testing::Values(SimdLoops::sse2, SimdLoops::portable), testing::Values(3, 4)),
     [](const auto& info) {
         return std::string(name_of(std::get<0>(info.param))) + "_" + std::to_string(std::get<1>(info.param))
             + "_bytes_per_pixel";

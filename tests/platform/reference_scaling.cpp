@@ -29,7 +29,7 @@ struct ReferenceWindow {
     std::vector<double> weights;
 };
 
-std::vector<ReferenceWindow> reference_axis(int in, int out, const picture::detail::Kernel& kernel)
+std::vector<ReferenceWindow> reference_axis(int in, int out, const imaging::detail::Kernel& kernel)
 {
     const double scale = double(in) / out;
     const double widening = std::max(scale, 1.0);
@@ -66,7 +66,7 @@ QImage gradient(int width, int height)
     return picture;
 }
 
-Plane reference_scaling(const QImage& input, int width, int height, const picture::detail::Kernel& kernel)
+Plane reference_scaling(const QImage& input, int width, int height, const imaging::detail::Kernel& kernel)
 {
     const int in_width = input.width(), in_height = input.height();
     Plane premultiplied(std::size_t(in_width) * in_height);

@@ -21,6 +21,6 @@ QImage gradient(int width, int height);
 using Plane = std::vector<std::array<double, 4>>;
 
 // `input` scaled to width x height with `kernel`: columns first, then rows.
-Plane reference_scaling(const QImage& input, int width, int height, const picture::detail::Kernel& kernel);
+Plane reference_scaling(const QImage& input, int width, int height, const imaging::detail::Kernel& kernel);
 
 }  // namespace picture_test

@@ -12,18 +12,19 @@
 #include "imaging/picture.h"
 #include "imaging/resampler.h"
 #include "imaging/row_bands.h"
-#include "imaging/row_sums.h"
 #include "tests/platform/pixels.h"
 #include "tests/platform/reference_scaling.h"
+#include "tests/platform/simd_loops_choice.h"
 
 namespace {
 
-using picture::Filter;
-using picture::detail::RowSumLoops;
+using imaging::Filter;
 using picture_test::gradient;
 using picture_test::pixel_at;
 using picture_test::Plane;
 using picture_test::reference_scaling;
+using picture_test::SimdLoops;
+using picture_test::use_if_available;
 
 // Eight-bit rounding of the input's premultiplied colour, between the passes
 // and of the result, and the 14-bit weights, add up to about two levels;
@@ -40,45 +41,31 @@ struct ScaleCase {
 
 using picture_test::name_of;
 
-const char* name_of(RowSumLoops kind)
-{
-    switch (kind) {
-    case RowSumLoops::sse2: return "sse2";
-    case RowSumLoops::avx2: return "avx2";
-    case RowSumLoops::portable: return "portable";
-    default: return "chosen";
-    }
-}
-
-class ResamplerValues : public testing::TestWithParam<std::tuple<ScaleCase, Filter, RowSumLoops>> {
-protected:
-    void TearDown() override { picture::detail::use_row_sum_loops(RowSumLoops::chosen_by_processor); }
-};
+class ResamplerValues : public picture_test::WithSimdLoops<std::tuple<ScaleCase, Filter, SimdLoops>> {};
 
 TEST_P(ResamplerValues, MatchTheDoublePrecisionReference)
 {
     const auto& [c, filter, kind] = GetParam();
-    if (!picture::detail::row_sum_loops_available(kind))
+    if (!use_if_available(kind))
         GTEST_SKIP() << name_of(kind) << " does not run on this machine";
-    if (c.banded && picture::detail::core_count() < 2)
+    if (c.banded && imaging::detail::core_count() < 2)
         GTEST_SKIP() << "one core: nothing is shared between threads";
-    picture::detail::use_row_sum_loops(kind);
 
     const QImage input = gradient(c.from_width, c.from_height);
-    const long banded_before = picture::detail::banded_jobs();
-    const QImage scaled = picture::resize(input, c.to_width, c.to_height, filter);
+    const long banded_before = imaging::detail::banded_jobs();
+    const QImage scaled = imaging::resize(input, c.to_width, c.to_height, filter);
     if (c.banded) {
-        EXPECT_GT(picture::detail::banded_jobs(), banded_before) << "the scaling ran in one band";
+        EXPECT_GT(imaging::detail::banded_jobs(), banded_before) << "the scaling ran in one band";
     }
     ASSERT_EQ(scaled.size(), QSize(c.to_width, c.to_height));
     ASSERT_EQ(scaled.format(), QImage::Format_RGBA8888);
 
-    const Plane wanted = reference_scaling(input, c.to_width, c.to_height, picture::detail::kernel_for(filter));
+    const Plane wanted = reference_scaling(input, c.to_width, c.to_height, imaging::detail::kernel_for(filter));
     double worst = 0;
     int wrong = 0;
     for (int y = 0; y < c.to_height; ++y)
         for (int x = 0; x < c.to_width; ++x) {
-            const picture::Rgba got = pixel_at(scaled, x, y);
+            const imaging::Rgba got = pixel_at(scaled, x, y);
             const auto& reference = wanted[std::size_t(y) * c.to_width + x];
             const double premultiplied[4] = {got.red * got.alpha / 255.0, got.green * got.alpha / 255.0,
                                              got.blue * got.alpha / 255.0, double(got.alpha)};
@@ -108,7 +95,7 @@ constexpr ScaleCase scale_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResamplerValues,
     testing::Combine(testing::ValuesIn(scale_cases), testing::Values(Filter::bicubic, Filter::lanczos),
-                     testing::Values(RowSumLoops::sse2, RowSumLoops::avx2, RowSumLoops::portable)),
+                     testing::Values(SimdLoops::sse2, SimdLoops::avx2, SimdLoops::portable)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + name_of(std::get<1>(info.param)) + "_"
             + name_of(std::get<2>(info.param));

@@ -9,8 +9,8 @@
 
 namespace {
 
-using picture::Filter;
-using picture::Rgba;
+using imaging::Filter;
+using imaging::Rgba;
 using picture_test::pixel_at;
 using picture_test::rgba_picture;
 
@@ -52,7 +52,7 @@ TEST_P(ExactSize, IsTheTargetSizeInTheInputsForm)
 {
     const auto& [c, filter] = GetParam();
     const QImage input = checkerboard(c.width, c.height).convertToFormat(c.format);
-    const QImage scaled = picture::resize(input, c.target_width, c.target_height, filter);
+    const QImage scaled = imaging::resize(input, c.target_width, c.target_height, filter);
     EXPECT_EQ(scaled.size(), QSize(c.target_width, c.target_height));
     EXPECT_EQ(scaled.format(), c.expected_format);
 }
@@ -75,14 +75,14 @@ TEST(Resize, BelowOnePixelIsAnError)
 {
     const QImage input = checkerboard(4, 4);
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{0, 4}, {4, 0}, {-1, -1}})
-        EXPECT_THROW(picture::resize(input, width, height, Filter::bicubic), picture::PictureError) << width << " x " << height;
+        EXPECT_THROW(imaging::resize(input, width, height, Filter::bicubic), imaging::PictureError) << width << " x " << height;
 }
 
 TEST(Resize, SameSizeIsAnExactCopy)
 {
     const QImage input = varied_picture();
     for (const Filter filter : filters)
-        EXPECT_EQ(picture::resize(input, input.width(), input.height(), filter), input) << name_of(filter);
+        EXPECT_EQ(imaging::resize(input, input.width(), input.height(), filter), input) << name_of(filter);
 }
 
 // A transparent red pixel stores red; weighted by its alpha it adds none.
@@ -91,7 +91,7 @@ TEST(Resize, TransparentPixelsLendNoColour)
     const QImage input = rgba_picture(2, 1, {{255, 0, 0, 0}, {0, 0, 255, 255}});
     for (const Filter filter : filters)
         for (const QSize size : {QSize(8, 3), QSize(1, 1), QSize(3, 1)}) {
-            const QImage scaled = picture::resize(input, size.width(), size.height(), filter);
+            const QImage scaled = imaging::resize(input, size.width(), size.height(), filter);
             for (int y = 0; y < scaled.height(); ++y)
                 for (int x = 0; x < scaled.width(); ++x)
                     EXPECT_EQ(pixel_at(scaled, x, y).red, 0) << name_of(filter) << " at " << x << ", " << y;
@@ -103,7 +103,7 @@ TEST(Resize, TransparentPixelsLendNoColour)
 TEST(Resize, FinePatternShrinksToFlatGrey)
 {
     for (const Filter filter : filters) {
-        const QImage scaled = picture::resize(checkerboard(64, 48), 8, 6, filter);
+        const QImage scaled = imaging::resize(checkerboard(64, 48), 8, 6, filter);
         for (int y = 0; y < scaled.height(); ++y)
             for (int x = 0; x < scaled.width(); ++x) {
                 const Rgba pixel = pixel_at(scaled, x, y);
@@ -126,8 +126,8 @@ class ConstantPicture : public testing::TestWithParam<std::tuple<ConstantCase, F
 TEST_P(ConstantPicture, StaysConstant)
 {
     const auto& [c, filter] = GetParam();
-    const QImage input = picture::new_rgba(9, 7, c.colour);
-    const QImage scaled = picture::resize(input, c.width, c.height, filter);
+    const QImage input = imaging::new_rgba(9, 7, c.colour);
+    const QImage scaled = imaging::resize(input, c.width, c.height, filter);
     const Rgba first = pixel_at(scaled, 0, 0);
     EXPECT_EQ(first.alpha, c.colour.alpha);
     for (const auto& [got, wanted] : {std::pair{first.red, c.colour.red}, {first.green, c.colour.green}, {first.blue, c.colour.blue}})
@@ -152,7 +152,7 @@ TEST(Resize, PaletteScalesByNearestNeighbour)
     palette.setColorTable({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgba(9, 9, 9, 0)});
     for (int i = 0; i < 4; ++i)
         palette.setPixel(i % 2, i / 2, i);
-    const QImage scaled = picture::resize(palette, 6, 4, Filter::lanczos);
+    const QImage scaled = imaging::resize(palette, 6, 4, Filter::lanczos);
     EXPECT_EQ(scaled.colorTable(), palette.colorTable());
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
@@ -165,7 +165,7 @@ TEST(AxisWeights, WindowsLieInsideAndWeighExactlyOne)
 {
     for (const Filter filter : filters)
         for (const auto& [from, to] : std::vector<std::pair<int, int>>{{240, 960}, {240, 30}, {340, 56}, {1, 5}, {5, 1}, {7, 8}}) {
-            const auto axis = picture::detail::compute_axis_weights(from, to, picture::detail::kernel_for(filter));
+            const auto axis = imaging::detail::compute_axis_weights(from, to, imaging::detail::kernel_for(filter));
             ASSERT_EQ(axis.start.size(), std::size_t(to));
             for (int i = 0; i < to; ++i) {
                 EXPECT_GE(axis.start[i], 0);
@@ -173,7 +173,7 @@ TEST(AxisWeights, WindowsLieInsideAndWeighExactlyOne)
                 int sum = 0;
                 for (int k = 0; k < axis.length[i]; ++k)
                     sum += axis.weights_of(i)[k];
-                EXPECT_EQ(sum, 1 << picture::detail::AxisWeights::fraction_bits) << from << " -> " << to << " at " << i;
+                EXPECT_EQ(sum, 1 << imaging::detail::AxisWeights::fraction_bits) << from << " -> " << to << " at " << i;
             }
         }
 }

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using picture::detail::for_each_band;
+using imaging::detail::for_each_band;
 
 // Enough work for two bands, one for the calling thread, one for a helper.
 constexpr int rows = 100;
@@ -21,7 +21,7 @@ constexpr double two_bands_of_work = 2 * 1'600'000.0;
 // reaches the caller, and only once that other band has stopped.
 TEST(RowBands, AnExceptionFromAnyBandReachesTheCallerAfterEveryBandHasStopped)
 {
-    if (picture::detail::core_count() < 2)
+    if (imaging::detail::core_count() < 2)
         GTEST_SKIP() << "one core: every band runs on the calling thread";
     const std::thread::id caller = std::this_thread::get_id();
     const struct {

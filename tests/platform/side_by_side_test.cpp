@@ -13,12 +13,12 @@
 
 namespace {
 
-using picture::make_side_by_side;
+using imaging::make_side_by_side;
 
 // A one-pixel picture whose red and green say which piece made it.
 QImage numbered(std::size_t i)
 {
-    return picture::new_rgba(1, 1, {std::uint8_t(i % 256), std::uint8_t(i / 256), 0, 255});
+    return imaging::new_rgba(1, 1, {std::uint8_t(i % 256), std::uint8_t(i / 256), 0, 255});
 }
 
 std::size_t number_of(const QImage& picture)

@@ -5,23 +5,25 @@
 #include <gtest/gtest.h>
 
 #include "imaging/transpose.h"
+#include "tests/platform/simd_loops_choice.h"
 
 namespace {
 
-using picture::detail::PixelRows;
-using picture::detail::TransposeLoops;
+using imaging::detail::PixelRows;
+using picture_test::name_of;
+using picture_test::SimdLoops;
 
 // Each loops in turn, the SSE2 ones and their portable twin, against what a
 // transpose is: the twin is the only one that other machines run.
-class Transpose : public testing::TestWithParam<TransposeLoops> {};
+class Transpose : public picture_test::WithSimdLoops<SimdLoops> {};
 
 // Every pixel different, so that any one out of place shows; rows padded,
 // as a picture's may be.
 TEST_P(Transpose, TurnsEveryPixelOfAnySizeAndStretchOfRows)
 {
-    const TransposeLoops loops = GetParam();
-    if (!picture::detail::transpose_loops_available(loops))
-        GTEST_SKIP() << "these loops do not run on this machine";
+    const SimdLoops loops = GetParam();
+    if (!picture_test::use_if_available(loops))
+        GTEST_SKIP() << name_of(loops) << " does not run on this machine";
     const struct {
         int width, height, first_row, end_row;  // of the input; rows of the output
     } cases[] = {
@@ -34,8 +36,9 @@ TEST_P(Transpose, TurnsEveryPixelOfAnySizeAndStretchOfRows)
             for (int x = 0; x < c.width; ++x)
                 for (int k = 0; k < 4; ++k)
                     in[std::size_t(y * in_line + 4 * x + k)] = std::uint8_t(7 * x + 13 * y + 64 * k);
-        picture::detail::transpose_pixel_rows(PixelRows{in.data(), in_line, c.width},
-                                              PixelRows{out.data(), out_line, c.height}, c.first_row, c.end_row, loops);
+        imaging::detail::transpose_pixel_rows(PixelRows{in.data(), in_line, c.width, c.height},
+                                              PixelRows{out.data(), out_line, c.height, c.width}, c.first_row,
+                                              c.end_row);
         for (int y = 0; y < c.width; ++y)
             for (int x = 0; x < out_line; ++x) {
                 const bool written = y >= c.first_row && y < c.end_row && x < 4 * c.height;
@@ -46,9 +49,7 @@ TEST_P(Transpose, TurnsEveryPixelOfAnySizeAndStretchOfRows)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, Transpose, testing::Values(TransposeLoops::sse2, TransposeLoops::portable),
-                         [](const testing::TestParamInfo<TransposeLoops>& info) {
-                             return std::string(info.param == TransposeLoops::sse2 ? "sse2" : "portable");
-                         });
+INSTANTIATE_TEST_SUITE_P(Loops, Transpose, testing::Values(SimdLoops::sse2, SimdLoops::portable),
+                         [](const testing::TestParamInfo<SimdLoops>& info) { return std::string(name_of(info.param)); });
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 // The picture library's message about a file starts with the file's name,
 // which the splash's error puts in front of the reason itself.
-std::string reason_of(const picture::PictureError& error, std::string_view file)
+std::string reason_of(const imaging::PictureError& error, std::string_view file)
 {
     std::string_view message = error.what();
     const std::string named = std::string(file) + ": ";
@@ -21,8 +21,8 @@ std::string reason_of(const picture::PictureError& error, std::string_view file)
 QImage load_splash_file(std::string_view file)
 {
     try {
-        return picture::load(std::string(file));
-    } catch (const picture::PictureError& error) {
+        return imaging::load(std::string(file));
+    } catch (const imaging::PictureError& error) {
         throw SplashPictureError(std::string(file), reason_of(error, file));
     }
 }
@@ -38,8 +38,8 @@ QImage compose_splash(QImage background, const QImage& inset)
 {
     const QPoint at = inset_offset(background.size(), inset.size());
     try {
-        picture::paste_masked(background, inset, at.x(), at.y());
-    } catch (const picture::PictureError& error) {
+        imaging::paste_masked(background, inset, at.x(), at.y());
+    } catch (const imaging::PictureError& error) {
         throw SplashPictureError(error.what());
     }
     return background;

@@ -31,8 +31,8 @@ void pause_for(int milliseconds)
 QPixmap displayable_splash(const QImage& picture)
 {
     try {
-        return picture::displayable(picture);
-    } catch (const picture::PictureError& error) {
+        return imaging::displayable(picture);
+    } catch (const imaging::PictureError& error) {
         throw SplashPictureError(error.what());
     }
 }

@@ -17,9 +17,6 @@ public:
     ApplicationKeeper(const ApplicationKeeper&) = delete;
     ApplicationKeeper& operator=(const ApplicationKeeper&) = delete;
 
-    // Whether the application is the keeper's own.
-    bool owns_application() const { return own_application_ != nullptr; }
-
 private:
     // QApplication keeps references to argc and argv for its whole life.
     int argc_ = 1;
