@@ -26,7 +26,7 @@
 #include "app/character_composer.h"
 #include "app/trait_catalogue.h"
 #include "imaging/picture.h"
-#include "tools/see_through.h"
+#include "support/see_through.h"
 
 namespace {
 

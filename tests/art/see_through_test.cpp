@@ -1,6 +1,6 @@
 // The shipped art keeps the composite opaque wherever its layers cover it:
 // over every figure the traits can make, few pixels let the preview's blue
-// through (see tools/see_through.h), and the fast count agrees with the
+// through (see support/see_through.h), and the fast count agrees with the
 // program's own compositor.
 #include <QDir>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "app/character_composer.h"
 #include "imaging/picture.h"
-#include "tools/see_through.h"
+#include "support/see_through.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/see_through.h"
+#include "support/see_through.h"
 
 #include <algorithm>
 #include <map>
