@@ -21,6 +21,19 @@ set(DOLLWICK_PICTURES_HEADERS <QImage> <QPixmap> <QString> ${DOLLWICK_STANDARD_H
 set(DOLLWICK_WIDGETS_HEADERS <QApplication> <QObject> <QWidget> ${DOLLWICK_PICTURES_HEADERS})
 set(DOLLWICK_TEST_CODE_HEADERS <gtest/gtest.h> ${DOLLWICK_WIDGETS_HEADERS})
 
+# How a target of a kind compiles, as its kind's precompiled headers do too:
+# whatever the kind, with the project's root as the folder its includes start
+# from ("app/...", "tests/...") and the run folder, where the programs that
+# serve the project (the tests, the benchmarks, the tools) find the rendered
+# pictures, which the shipped code never names; test code with its flags.
+function(dollwick_compile_as target kind)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE DOLLWICK_RUN_DIR="${DOLLWICK_RUN_DIR}")
+  if(kind STREQUAL "test_code")
+    target_compile_options(${target} PRIVATE ${DOLLWICK_TEST_CODE_FLAGS})
+  endif()
+endfunction()
+
 # dollwick_precompile_headers(KIND LIBRARIES...): the precompiled headers of
 # KIND, compiled as the targets of that kind compile.
 function(dollwick_precompile_headers kind)
@@ -34,9 +47,7 @@ function(dollwick_precompile_headers kind)
   add_library(${target} OBJECT ${source})
   set_target_properties(${target} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
   target_link_libraries(${target} PRIVATE ${ARGN})
-  if(kind STREQUAL "test_code")
-    target_compile_options(${target} PRIVATE ${DOLLWICK_TEST_CODE_FLAGS})
-  endif()
+  dollwick_compile_as(${target} ${kind})
   string(TOUPPER ${kind} list)
   target_precompile_headers(${target} PRIVATE ${DOLLWICK_${list}_HEADERS})
 endfunction()
@@ -64,17 +75,8 @@ macro(dollwick_parse_target_arguments)
   set(sources ${ARG_UNPARSED_ARGUMENTS})
 endmacro()
 
-# What every target of the project takes, whatever its kind: the project's
-# root as the folder its includes start from ("app/...", "tests/...") and
-# the run folder, where the programs that serve the project (the tests, the
-# benchmarks, the tools) find the rendered pictures. The shipped code names
-# neither.
 function(dollwick_take_kind target kind)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${target} PRIVATE DOLLWICK_RUN_DIR="${DOLLWICK_RUN_DIR}")
-  if(kind STREQUAL "test_code")
-    target_compile_options(${target} PRIVATE ${DOLLWICK_TEST_CODE_FLAGS})
-  endif()
+  dollwick_compile_as(${target} ${kind})
   if(DOLLWICK_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} REUSE_FROM dollwick_${kind}_headers)
     # Each source includes what moc makes of its own Qt classes

@@ -84,13 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QImageReader reader(&buffer, "ico");
     require(reader.imageCount() == int(icons.size()), "Qt's reader does not find every size in the file");
     for (std::size_t i = 0; i < icons.size(); ++i) {
-        require(reader.jumpToImage(int(i)), "Qt's reader cannot reach image " + std::to_string(i));
+        std::string image("image ");
+        image += std::to_string(i);
+        require(reader.jumpToImage(int(i)), "Qt's reader cannot reach " + image);
         const QImage read = reader.read();
-        require(!read.isNull(), "Qt's reader cannot read image " + std::to_string(i) + ": "
-                                    + reader.errorString().toStdString());
+        require(!read.isNull(), "Qt's reader cannot read " + image + ": " + reader.errorString().toStdString());
         const int side = imaging::detail::icon_sides[i];
-        require(read.size() == QSize(side, side), "image " + std::to_string(i) + " comes back in another size");
-        require(as_drawn(read) == as_drawn(icons[i]), "image " + std::to_string(i) + " comes back with other pixels");
+        require(read.size() == QSize(side, side), image + " comes back in another size");
+        require(as_drawn(read) == as_drawn(icons[i]), image + " comes back with other pixels");
     }
     return 0;
 }
