@@ -9,6 +9,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine nsis
   dpkg-dev googletest cmake ninja-build librsvg2-bin fonts-dejavu-core
   qt6-base-dev qt6-base-dev-tools)
 
+# The same folder as the preset's.
 export DOLLWICK_WINDOWS_DEPS="$PWD/build-windows-deps"
 windows_toolchain="$PWD/cmake/toolchains/x86_64-w64-mingw32.cmake"
 # The machine is shared: six jobs at most.
