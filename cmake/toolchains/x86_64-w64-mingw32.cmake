@@ -17,6 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # machine's: QT_HOST_PATH.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(QT_HOST_PATH /usr)
+# pkg-config looks among the prefix's .pc files alone (libdeflate's).
+set(ENV{PKG_CONFIG_LIBDIR} ${DOLLWICK_WINDOWS_DEPS}/prefix/lib/pkgconfig)
 # The tests and what they start run through Wine, in a prefix of its own
 # that reports Windows 10 (Qt 6 expects no older) and finds the DLLs in the
 # prefix's bin/, where the set-up puts MinGW's runtime beside Qt's.
