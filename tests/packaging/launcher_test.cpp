@@ -12,6 +12,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ class Launcher : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        if (test_support::on_windows)
+            GTEST_SKIP() << "the launcher is the Debian package's shell script; Windows starts the program itself";
         prefix_ = new test_support::ScratchDirectory;
         ChildProcess install;
         install.start("cmake", {"--install", DOLLWICK_BINARY_DIR, "--prefix", prefix_->path().string(),
