@@ -83,14 +83,16 @@ build_qtbase() {
 }
 
 # build_libdeflate: with its own Makefile, whose install leaves out the
-# import library that MinGW's linker looks for.
+# import library that MinGW's linker looks for, and puts the DLL beside the
+# libraries rather than in bin/, where Windows looks for it.
 build_libdeflate() {
   local prefix=$DOLLWICK_WINDOWS_DEPS/prefix source
-  [ -e "$prefix/lib/libdeflate.dll.a" ] && return
+  [ -e "$prefix/lib/libdeflate.dll.a" ] && [ -e "$prefix/bin/libdeflate.dll" ] && return
   debian_source libdeflate source || return 1
   windows_step libdeflate make -C "$source" -j"$windows_jobs" CC=x86_64-w64-mingw32-gcc-posix \
     AR=x86_64-w64-mingw32-ar PREFIX="$prefix" install || return 1
   cp "$source/libdeflate.lib" "$prefix/lib/libdeflate.dll.a"
+  mv "$prefix/lib/libdeflate.dll" "$prefix/bin/"
 }
 
 # build_googletest: GoogleTest and GoogleMock from Debian's copy of their
