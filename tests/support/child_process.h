@@ -1,8 +1,9 @@
 // A program that a test starts, started with posix_spawn: QProcess starts
 // its children with clone(CLONE_PIDFD), which qemu-user refuses, so a test
 // built for another architecture and run under emulation could start none.
-// On Windows, with CreateProcess (child_process_windows.cpp), where a
-// "signal" is the child's end by TerminateProcess, told as that signal.
+// On Windows, with CreateProcess (child_process_windows.cpp): SIGINT and
+// SIGTERM come as the console's Ctrl+Break, any other signal as the child's
+// end by TerminateProcess, told as that signal.
 //
 // The child gets the test's environment with the given changes (so the
 // sanitizers' settings reach it), reads the given input, and writes into
@@ -19,7 +20,14 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <csignal>
+// Windows' C library names no SIGKILL; the tests' children end by it when
+// they outlast their time, and are told as ended by it.
+#ifndef SIGKILL
+#define SIGKILL 9
+#endif
+#else
 #include <sys/types.h>
 #endif
 

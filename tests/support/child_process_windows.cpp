@@ -202,7 +202,10 @@ void ChildProcess::start(const std::string& program, const std::vector<std::stri
     std::wstring environment = child_environment(options.environment);
     const std::wstring folder = options.working_directory.empty() ? std::wstring() : options.working_directory.wstring();
     PROCESS_INFORMATION started{};
-    const BOOL created = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+    // A process group of its own, which the console's Ctrl+Break can be
+    // sent to (send_signal) without reaching this process.
+    const BOOL created = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP,
                                         environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup,
                                         &started);
     if (!created) {
@@ -248,6 +251,13 @@ void ChildProcess::send_signal(int signal_number)
     if (process_ == nullptr || ended_)
         throw std::logic_error("test_support::ChildProcess: cannot send a signal to " +
                                (program_.empty() ? std::string("a child not started") : program_ + ", which has ended"));
+    // What a terminal's user does to ask a program to end: Ctrl+Break in
+    // its console, which the child shares, as Windows' Ctrl+C does not
+    // reach a process group of its own. The child may handle it, and then
+    // ends in its own time, as after SIGINT and SIGTERM on Linux.
+    if ((signal_number == SIGINT || signal_number == SIGTERM)
+        && GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, GetProcessId(process_)))
+        return;
     end_as_by(signal_number);
 }
 
