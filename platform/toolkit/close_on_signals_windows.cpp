@@ -62,6 +62,11 @@ CloseOnSignals::CloseOnSignals()
     if (ended == nullptr)
         fail("cannot create the console event's signal");
     ResetEvent(ended);
+    // A windowed program has no console of its own: started from a
+    // terminal, it joins that one, so that Ctrl+C there reaches it. Started
+    // from the Start menu there is none to join, and none opens. Where it
+    // has one already, or there is none, the call fails and changes nothing.
+    AttachConsole(ATTACH_PARENT_PROCESS);
     if (!SetConsoleCtrlHandler(note_console_event, TRUE))
         fail("cannot handle the console's events");
     // Queued with this object as its context: Qt drops it if this goes first.
