@@ -34,6 +34,12 @@ protected:
         ASSERT_EQ(install.exit_code(), 0) << install.errors();
     }
     static void TearDownTestSuite() { delete prefix_; }
+    // GoogleTest runs each test after a suite's skip; this one skips too.
+    void SetUp() override
+    {
+        if (test_support::on_windows)
+            GTEST_SKIP() << "the launcher is the Debian package's shell script; Windows starts the program itself";
+    }
 
     fs::path home(const std::string& user) const { return homes.path() / (user + " home"); }
     static fs::path installed(const std::string& relative) { return prefix_->path() / relative; }
