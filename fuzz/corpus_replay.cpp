@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         for (const fs::path& file : files_in(argv[i])) {
             const std::vector<std::uint8_t> input = contents_of(file);
-            std::fprintf(stderr, "%s\n", file.c_str());
+            std::fprintf(stderr, "%s\n", file.string().c_str());
             LLVMFuzzerTestOneInput(input.data(), input.size());
             ++replayed;
         }

@@ -1,13 +1,14 @@
 #include "support/headless_session.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <stdexcept>
 #include <system_error>
-#include <string>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QLatin1String>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace support {
@@ -30,15 +31,16 @@ void drop_offscreen_size_hint_note(QtMsgType type, const QMessageLogContext& con
 HeadlessSession::HeadlessSession()
 {
     next_handler = qInstallMessageHandler(drop_offscreen_size_hint_note);
-    const char* existing = std::getenv("XDG_RUNTIME_DIR");
-    if (existing != nullptr && *existing != '\0')
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "dollwick-runtime-XXXXXX").string();
-    // mkdtemp makes the folder with mode 0700, as Qt requires of it.
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), "cannot create a runtime folder");
-    runtime_directory_ = pattern;
-    setenv("XDG_RUNTIME_DIR", runtime_directory_.c_str(), 1);
+    // QTemporaryDir makes the folder with mode 0700, as Qt requires of it;
+    // it is removed here, at the end, not when the QTemporaryDir goes.
+    QTemporaryDir folder(QDir::tempPath() + QLatin1String("/dollwick-runtime-XXXXXX"));
+    if (!folder.isValid())
+        throw std::runtime_error("cannot create a runtime folder: " + folder.errorString().toStdString());
+    folder.setAutoRemove(false);
+    runtime_directory_ = folder.path().toStdU16String();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
 }
 
 HeadlessSession::~HeadlessSession()
@@ -46,7 +48,7 @@ HeadlessSession::~HeadlessSession()
     qInstallMessageHandler(next_handler);
     if (runtime_directory_.empty())
         return;
-    unsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
     std::error_code ignored;
     std::filesystem::remove_all(runtime_directory_, ignored);
 }

@@ -1,6 +1,9 @@
 // SIGINT (Ctrl+C in the terminal) and SIGTERM (logging out of the desktop)
 // as a request to close a window, like its close button: the main loop then
 // returns and the program ends as after any close, cleaning up on the way.
+// On Windows the same goes for the console's events: Ctrl+C, Ctrl+Break,
+// closing the console, logging off and shutting down. One source per system:
+// close_on_signals_posix.cpp, close_on_signals_windows.cpp.
 #pragma once
 
 #include <QObject>
@@ -28,7 +31,9 @@ private:
     void close_window();
 
     QPointer<QWidget> window_;
-    QSocketNotifier* notifier_;
+    // On POSIX, what wakes the main loop when a signal has come; Windows
+    // posts to it instead.
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 // The editor when memory runs out: run in a child process of its own whose
 // address space is limited to a little more than it uses, so that scaling the
 // large figure cannot get its memory while composing it still can.
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,7 @@
 #include "tests/support/scratch_directory.h"
 #include "toolkit/canvas.h"
 
+#ifndef _WIN32
 namespace {
 
 namespace fs = std::filesystem;
@@ -222,3 +226,12 @@ TEST(LowMemoryDeathTest, FailedScalingIsReportedAndThePictureStays)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(run_out_of_memory_session(), testing::ExitedWithCode(0), "");
 }
+
+#else
+
+TEST(LowMemoryDeathTest, FailedScalingIsReportedAndThePictureStays)
+{
+    GTEST_SKIP() << "Windows has no address-space limit that a process sets on itself; a job object's limit, the nearest, is not kept by Wine";
+}
+
+#endif

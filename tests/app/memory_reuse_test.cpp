@@ -1,9 +1,11 @@
 // Whether the memory of freed pictures serves the next composition, counted
 // as the page faults that compositions after the first few cost.
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "support/fixture_assets.h"
 #include "tests/support/scratch_directory.h"
 
+#ifndef _WIN32
 namespace {
 
 using dollwick::compose_character;
@@ -67,3 +70,12 @@ TEST(MemoryReuse, ComposingAgainFaultsInNoFreshPages)
 }
 
 }  // namespace
+
+#else
+
+TEST(MemoryReuse, ComposingAgainFaultsInNoFreshPages)
+{
+    GTEST_SKIP() << "Windows counts no minor page faults apart from the others, and Wine counts none at all";
+}
+
+#endif

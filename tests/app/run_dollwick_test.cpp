@@ -16,6 +16,7 @@
 #include "support/fixture_assets.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -152,6 +153,9 @@ TEST_F(RunDollwick, TheProgramExitsWithStatusOneWithoutAScratchFolder)
 
 TEST_F(RunDollwick, CtrlCAndSigtermCloseTheWindowAndEmptyTheScratchFolder)
 {
+    if (test_support::on_windows)
+        GTEST_SKIP() << "Ctrl+Break reaches the program through the console it shares with the test, and under Wine "
+                        "the tests run with none";
     for (const int signal_number : {SIGINT, SIGTERM}) {
         scratch.write_file("Temp/left-from-last-time.txt", "old");
         ChildProcess program;
@@ -174,6 +178,10 @@ TEST_F(RunDollwick, QtsOwnOptionsOnTheCommandLineAreNotTaken)
     ChildProcess program;
     ASSERT_NO_FATAL_FAILURE(
         start_program(program, {"-platform", "no-such-platform", "-reverse", "-qwindowtitle", "Not Dollwick"}));
+    // The window is built; its clean close, on Ctrl+Break, needs a console
+    // that the tests under Wine have not.
+    if (test_support::on_windows)
+        return;
     program.send_signal(SIGTERM);
     ASSERT_TRUE(program.wait(30s));
     EXPECT_EQ(program.exit_code(), 0) << program.errors();

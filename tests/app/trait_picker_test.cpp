@@ -24,6 +24,7 @@
 #include "support/fixture_assets.h"
 #include "tests/support/in_sight.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ TEST_F(TraitPickerTest, ColourButtonsDoNothingFromTheKeyboard)
 
 TEST_F(TraitPickerTest, EachStripWritesThePlatformNameOnce)
 {
-    EXPECT_EQ(startup_output, "Linux\nLinux\nLinux\nLinux\n");
+    EXPECT_EQ(startup_output, test_support::platform_lines(4));
 }
 
 TEST_F(TraitPickerTest, AWideRowScrollsInItsOwnStripOnly)

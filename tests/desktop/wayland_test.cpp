@@ -19,6 +19,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/emulation.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ TEST(Wayland, TheWindowNamesItsDesktopEntryAndShowsTheFigureExactlyAtScaleTwo)
 {
     // The compositor is this machine's own; its clients under emulation
     // speak to it in their byte order.
+    if (test_support::on_windows)
+        GTEST_SKIP() << "Wayland is a Linux desktop's display protocol; Windows has a display of its own";
     if (test_support::under_emulation() && QSysInfo::ByteOrder == QSysInfo::BigEndian)
         GTEST_SKIP() << "Wayland's messages are in each end's own byte order, and the compositor here is little-endian";
     test_support::WestonSession weston;

@@ -12,6 +12,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ class Launcher : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        if (test_support::on_windows)
+            GTEST_SKIP() << "the launcher is the Debian package's shell script; Windows starts the program itself";
         prefix_ = new test_support::ScratchDirectory;
         ChildProcess install;
         install.start("cmake", {"--install", DOLLWICK_BINARY_DIR, "--prefix", prefix_->path().string(),
@@ -31,6 +34,12 @@ protected:
         ASSERT_EQ(install.exit_code(), 0) << install.errors();
     }
     static void TearDownTestSuite() { delete prefix_; }
+    // GoogleTest runs each test after a suite's skip; this one skips too.
+    void SetUp() override
+    {
+        if (test_support::on_windows)
+            GTEST_SKIP() << "the launcher is the Debian package's shell script; Windows starts the program itself";
+    }
 
     fs::path home(const std::string& user) const { return homes.path() / (user + " home"); }
     static fs::path installed(const std::string& relative) { return prefix_->path() / relative; }

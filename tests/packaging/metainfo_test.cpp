@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ using namespace std::chrono_literals;
 
 TEST(Metainfo, AppStreamFindsNothingButTheMissingHomepage)
 {
+    if (test_support::on_windows)
+        GTEST_SKIP() << "AppStream is the Linux desktops' catalogue of programs, and its validator runs there";
     test_support::ChildProcess validator;
     try {
         validator.start("appstreamcli", {"validate", "--no-net", "--no-color",

@@ -1,6 +1,9 @@
 // A program that a test starts, started with posix_spawn: QProcess starts
 // its children with clone(CLONE_PIDFD), which qemu-user refuses, so a test
 // built for another architecture and run under emulation could start none.
+// On Windows, with CreateProcess (child_process_windows.cpp): SIGINT and
+// SIGTERM come as the console's Ctrl+Break, any other signal as the child's
+// end by TerminateProcess, told as that signal.
 //
 // The child gets the test's environment with the given changes (so the
 // sanitizers' settings reach it), reads the given input, and writes into
@@ -14,9 +17,19 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <csignal>
+// Windows' C library names no SIGKILL; the tests' children end by it when
+// they outlast their time, and are told as ended by it.
+#ifndef SIGKILL
+#define SIGKILL 9
+#endif
+#else
 #include <sys/types.h>
+#endif
 
 namespace test_support {
 
@@ -76,26 +89,40 @@ public:
     const std::string& errors() const { return errors_; }
 
 private:
-    bool reap(int options);
-    void kill_and_reap();
     void transfer(std::chrono::milliseconds longest_wait);
-    void write_input();
     void close_pipes();
 
     std::string program_;
-    pid_t pid_ = 0;
     bool ended_ = false;
     std::optional<int> exit_code_;
     int terminating_signal_ = 0;
+    std::string input_;
+    std::string output_;
+    std::string errors_;
 
+#ifdef _WIN32
+    bool reap(unsigned long wait_ms);
+    void end_as_by(int signal_number);
+
+    // The child's process, and this process's ends of its standard streams;
+    // null once closed. Its input is written by a thread of its own, since
+    // a Windows pipe cannot be written without blocking.
+    void* process_ = nullptr;
+    void* output_pipe_ = nullptr;
+    void* errors_pipe_ = nullptr;
+    std::thread input_writer_;
+#else
+    bool reap(int options);
+    void kill_and_reap();
+    void write_input();
+
+    pid_t pid_ = 0;
     // This process's ends of the child's standard streams; -1 once closed.
     int input_fd_ = -1;
     int output_fd_ = -1;
     int errors_fd_ = -1;
-    std::string input_;
     std::size_t input_written_ = 0;
-    std::string output_;
-    std::string errors_;
+#endif
 };
 
 }  // namespace test_support

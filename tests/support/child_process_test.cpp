@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch_directory.h"
@@ -18,7 +19,7 @@ using test_support::ChildProcess;
 TEST(ChildProcess, KeepsOutputAndErrorsApartAndTellsTheExitStatus)
 {
     ChildProcess child;
-    child.start("sh", {"-c", "echo out; echo err >&2; exit 3"});
+    child.start(CHILD_HELPER, {"write", "out", "err", "3"});
     ASSERT_TRUE(child.wait(30s));
     EXPECT_EQ(child.output(), "out\n");
     EXPECT_EQ(child.errors(), "err\n");
@@ -32,7 +33,7 @@ TEST(ChildProcess, MovesMuchInputAndOutputOnAllPipesAtOnce)
 {
     const std::string input(1 << 20, 'i');
     ChildProcess child;
-    child.start("sh", {"-c", "head -c 1048576 /dev/zero >&2; cat"}, {.standard_input = input});
+    child.start(CHILD_HELPER, {"copy-input", "1048576"}, {.standard_input = input});
     ASSERT_TRUE(child.wait(60s));
     EXPECT_EQ(child.exit_code(), 0);
     EXPECT_EQ(child.errors(), std::string(1 << 20, '\0'));
@@ -42,22 +43,22 @@ TEST(ChildProcess, MovesMuchInputAndOutputOnAllPipesAtOnce)
 TEST(ChildProcess, TakesThisEnvironmentWithItsChangesAndAWorkingDirectory)
 {
     ASSERT_NE(std::getenv("PATH"), nullptr);
-    setenv("DOLLWICK_CHILD_PROCESS_REMOVED", "present", 1);
+    qputenv("DOLLWICK_CHILD_PROCESS_REMOVED", "present");
     test_support::ScratchDirectory folder;
     ChildProcess child;
-    child.start("sh", {"-c", R"(pwd; echo "$DOLLWICK_CHILD_PROCESS_ADDED ${DOLLWICK_CHILD_PROCESS_REMOVED-removed} $PATH")"},
+    child.start(CHILD_HELPER, {"describe", "DOLLWICK_CHILD_PROCESS_ADDED", "DOLLWICK_CHILD_PROCESS_REMOVED", "PATH"},
                 {.environment = {{"DOLLWICK_CHILD_PROCESS_ADDED", "added"}, {"DOLLWICK_CHILD_PROCESS_REMOVED", {}}},
                  .working_directory = folder.path()});
     ASSERT_TRUE(child.wait(30s));
-    unsetenv("DOLLWICK_CHILD_PROCESS_REMOVED");
-    EXPECT_EQ(child.output(),
-              std::filesystem::canonical(folder.path()).string() + "\nadded removed " + std::getenv("PATH") + "\n");
+    qunsetenv("DOLLWICK_CHILD_PROCESS_REMOVED");
+    EXPECT_EQ(child.output(), std::filesystem::canonical(folder.path()).string() + "\nadded\nremoved\n"
+                                  + std::getenv("PATH") + "\n");
 }
 
 TEST(ChildProcess, IsReadWhileItRunsAndEndsOnASignal)
 {
     ChildProcess child;
-    child.start("sh", {"-c", "echo ready; exec sleep 60"});
+    child.start(CHILD_HELPER, {"ready-then-wait"});
     ASSERT_TRUE(child.wait_until([&] { return child.output() == "ready\n"; }, 30s)) << child.output();
     EXPECT_TRUE(child.running());
     child.send_signal(SIGTERM);
@@ -70,7 +71,7 @@ TEST(ChildProcess, IsReadWhileItRunsAndEndsOnASignal)
 TEST(ChildProcess, IsKilledWhenItOutlastsTheTimeout)
 {
     ChildProcess child;
-    child.start("sleep", {"60"});
+    child.start(CHILD_HELPER, {"ready-then-wait"});
     EXPECT_FALSE(child.wait(100ms));
     EXPECT_FALSE(child.running());
     EXPECT_EQ(child.terminating_signal(), SIGKILL);

@@ -1,18 +1,27 @@
 #include "Vornakit/vornaconsts.h"
+#include "tests/support/this_system.h"
 
+#ifndef _WIN32
 #include <sys/utsname.h>
+#endif
 
 #include <gtest/gtest.h>
 
 namespace {
 
+TEST(OperatingSystem, IsThisSystemsName)
+{
+    EXPECT_EQ(vornaconsts::operating_system, test_support::this_platform);
+}
+
+#ifndef _WIN32
 TEST(OperatingSystem, IsTheKernelsOwnName)
 {
     utsname names{};
     ASSERT_EQ(uname(&names), 0);
     EXPECT_EQ(vornaconsts::operating_system, vornaconsts::platform_name(names.sysname));
-    EXPECT_EQ(vornaconsts::operating_system, "Linux");
 }
+#endif
 
 TEST(OperatingSystem, OnlyDarwinIsRenamed)
 {

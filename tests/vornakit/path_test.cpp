@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scratch_directory.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ protected:
 TEST_P(RemoveAllChildren, DeletesFilesInListingOrderAndStopsAtAFolder)
 {
     const Case& c = GetParam();
+    if (test_support::on_windows && !c.links.empty())
+        GTEST_SKIP() << "making a symbolic link on Windows takes a privilege that a user's programs lack, and Wine makes none";
     scratch.enter();
     fs::create_directory("Temp");
     scratch.write_file("outside.txt", "kept");

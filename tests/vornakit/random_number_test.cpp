@@ -192,7 +192,8 @@ ExampleRun run_example(const QStringList& arguments)
     process.start(VORNAKIT_RANDOM_EXAMPLE, argument_list);
     EXPECT_TRUE(process.wait(std::chrono::seconds(30)));
     return {process.exit_code().value_or(-1),
-            QString::fromStdString(process.output()).split('\n', Qt::SkipEmptyParts),
+            // Windows' C library ends each line it prints with "\r\n".
+            QString::fromStdString(process.output()).remove('\r').split('\n', Qt::SkipEmptyParts),
             QString::fromStdString(process.errors())};
 }
 

@@ -274,9 +274,14 @@ protected:
     {
         save(thumb, "Vornakit/thumb.png");
         save(half_clear_inset(), "Vornakit/thumbinset.png");
+#ifdef _WIN32
+        // On Windows the backslash path is the background itself, in Lib/.
+        save(background, "Lib\\splash.png");
+#else
         save(background, "Lib/splash.png");
         // What a backslash path names off Windows: must be left alone.
         save(filled(4, 3, blue, QImage::Format_RGB32), "Lib\\splash.png");
+#endif
         save(filled(5, 5, red), "Vornakit/other.png");
     }
 

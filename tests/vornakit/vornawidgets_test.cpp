@@ -20,6 +20,7 @@
 
 #include "tests/support/in_sight.h"
 #include "tests/support/window_frames.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(Scrollbarframe, WritesThePlatformNameOnceAndThePaneNothing)
     QWidget parent;
     testing::internal::CaptureStdout();
     Scrollbarframe strip(&parent);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Linux\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), test_support::platform_lines(1));
     testing::internal::CaptureStdout();
     VerticalScrollbarframe pane(&parent);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
