@@ -213,18 +213,20 @@ TEST(RandomExample, RejectsWhatIsNotASeed)
     }
 }
 
+// The number of a second while the example ran: on a busy machine, or under
+// an emulator, starting it may take longer than a second.
 TEST(RandomExample, WithoutSeedsPrintsTheNumberOfThisSecond)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::int64_t before = seconds_now();
-        const ExampleRun run = run_example({});
-        if (seconds_now() != before)
-            continue;
-        EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
-        EXPECT_EQ(run.lines, QStringList({QString::number(seeded(before).value())}));
-        return;
-    }
-    FAIL() << "the clock never stood still for a moment";
+    const std::int64_t before = seconds_now();
+    const ExampleRun run = run_example({});
+    const std::int64_t after = seconds_now();
+    EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.lines.size(), 1) << run.lines.join('|').toStdString();
+    QStringList numbers_of_the_run;
+    for (std::int64_t second = before; second <= after; ++second)
+        numbers_of_the_run << QString::number(seeded(second).value());
+    EXPECT_TRUE(numbers_of_the_run.contains(run.lines[0]))
+        << run.lines[0].toStdString() << " is none of " << numbers_of_the_run.join(", ").toStdString();
 }
 
 }  // namespace
