@@ -1,8 +1,13 @@
 // Dollwick, a character maker. It takes no arguments and reads its pictures
 // from the working directory.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
 #include <QApplication>
 
 #include "app/run_dollwick.h"
+#include "app/working_folder.h"
 
 int main(int, char** argv)
 {
@@ -17,5 +22,15 @@ int main(int, char** argv)
     // The app id on Wayland and the WM_CLASS on X11, by which docks and task
     // switchers match the window to its desktop entry and its icon.
     QGuiApplication::setDesktopFileName("example.dollwick.Dollwick");
+    // Started from the Start menu or Explorer on Windows, the program finds
+    // its working folder itself; elsewhere nothing beside it says to move.
+    try {
+        dollwick::enter_working_folder(
+            std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()),
+            std::filesystem::path(qEnvironmentVariable("LOCALAPPDATA").toStdU16String()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Dollwick: cannot prepare the working folder: %s\n", error.what());
+        return 1;
+    }
     return dollwick::run_dollwick();
 }
