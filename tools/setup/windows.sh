@@ -5,11 +5,12 @@
 # later runs reuse. Qt takes about an hour of one core. Sourced by ./setup,
 # after packages.sh.
 
-windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine nsis
-  dpkg-dev googletest cmake ninja-build librsvg2-bin fonts-dejavu-core
-  qt6-base-dev qt6-base-dev-tools)
+# The build's own tools and this machine's Qt (whose moc serves), the
+# cross compiler, Wine, NSIS, and what builds the libraries from source.
+windows_packages=("${build_packages[@]}" g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine nsis
+  dpkg-dev googletest qt6-base-dev-tools)
 
-# The same folder as the preset's.
+# Where the libraries and Wine's prefix go; the presets find it by this name.
 export DOLLWICK_WINDOWS_DEPS="$PWD/build-windows-deps"
 windows_toolchain="$PWD/cmake/toolchains/x86_64-w64-mingw32.cmake"
 # The machine is shared: six jobs at most.
