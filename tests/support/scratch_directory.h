@@ -1,11 +1,19 @@
 // A fresh temporary directory that a test works in; the previous working
-// directory comes back and the directory is removed when the test ends.
+// directory comes back and the directory is removed when the test ends. All
+// of a test program's lie in one root folder, removed when the program ends,
+// with what its children left there, even those that ended with _Exit.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 namespace test_support {
+
+// Makes the test program's root folder of scratch directories now, before
+// any test starts a process: a death test's child, which runs the test
+// afresh, then finds it even when the test makes its first scratch directory
+// in the child alone.
+void prepare_scratch_root();
 
 class ScratchDirectory {
 public:
