@@ -90,6 +90,8 @@ public:
 
 private:
     void transfer(std::chrono::milliseconds longest_wait);
+    // Ends the child at once and waits until it has.
+    void kill_and_reap();
     void close_pipes();
 
     std::string program_;
@@ -113,7 +115,6 @@ private:
     std::thread input_writer_;
 #else
     bool reap(int options);
-    void kill_and_reap();
     void write_input();
 
     pid_t pid_ = 0;

@@ -23,10 +23,6 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// How often a wait looks whether the child has ended: its pipes tell only
-// once every process holding them has closed them, and the child's own
-// children may hold them longer.
-constexpr milliseconds check_interval = 10ms;
 
 [[noreturn]] void fail(int error_number, const std::string& what)
 {
@@ -275,11 +271,6 @@ void ChildProcess::start(const std::string& program, const std::vector<std::stri
     write_input();
 }
 
-void ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments)
-{
-    start(program, arguments, Options());
-}
-
 bool ChildProcess::running()
 {
     return pid_ != 0 && !ended_ && !reap(WNOHANG);
@@ -292,41 +283,6 @@ void ChildProcess::send_signal(int signal_number)
                                (program_.empty() ? std::string("a child not started") : program_ + ", which has ended"));
     if (::kill(pid_, signal_number) != 0)
         fail(errno, "cannot send signal " + std::to_string(signal_number) + " to " + program_);
-}
-
-bool ChildProcess::wait_until(const std::function<bool()>& condition, milliseconds timeout)
-{
-    const steady_clock::time_point deadline = steady_clock::now() + timeout;
-    while (!condition()) {
-        if (!running()) {
-            transfer(0ms);
-            return condition();
-        }
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-        if (left <= 0ms)
-            return false;
-        transfer(std::min(left, check_interval));
-    }
-    return true;
-}
-
-bool ChildProcess::wait(milliseconds timeout)
-{
-    const steady_clock::time_point deadline = steady_clock::now() + timeout;
-    bool in_time = true;
-    while (running()) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-        if (left <= 0ms) {
-            kill_and_reap();
-            in_time = false;
-            break;
-        }
-        transfer(std::min(left, check_interval));
-    }
-    // What the child wrote before it ended, without waiting for its own
-    // children to close the pipes.
-    transfer(0ms);
-    return in_time;
 }
 
 bool ChildProcess::reap(int options)

@@ -17,9 +17,6 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// How often a wait looks whether the child has written or ended: an
-// anonymous pipe has nothing to wait on but the process itself.
-constexpr milliseconds check_interval = 10ms;
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -236,11 +233,6 @@ void ChildProcess::start(const std::string& program, const std::vector<std::stri
     });
 }
 
-void ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments)
-{
-    start(program, arguments, Options());
-}
-
 bool ChildProcess::running()
 {
     return process_ != nullptr && !ended_ && !reap(0);
@@ -261,39 +253,6 @@ void ChildProcess::send_signal(int signal_number)
     end_as_by(signal_number);
 }
 
-bool ChildProcess::wait_until(const std::function<bool()>& condition, milliseconds timeout)
-{
-    const steady_clock::time_point deadline = steady_clock::now() + timeout;
-    while (!condition()) {
-        if (!running()) {
-            transfer(0ms);
-            return condition();
-        }
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-        if (left <= 0ms)
-            return false;
-        transfer(std::min(left, check_interval));
-    }
-    return true;
-}
-
-bool ChildProcess::wait(milliseconds timeout)
-{
-    const steady_clock::time_point deadline = steady_clock::now() + timeout;
-    bool in_time = true;
-    while (running()) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-        if (left <= 0ms) {
-            end_as_by(SIGKILL);
-            in_time = false;
-            break;
-        }
-        transfer(std::min(left, check_interval));
-    }
-    transfer(0ms);
-    return in_time;
-}
-
 bool ChildProcess::reap(unsigned long wait_ms)
 {
     const DWORD result = WaitForSingleObject(process_, wait_ms);
@@ -307,6 +266,11 @@ bool ChildProcess::reap(unsigned long wait_ms)
     if (terminating_signal_ == 0)
         exit_code_ = static_cast<int>(code);
     return true;
+}
+
+void ChildProcess::kill_and_reap()
+{
+    end_as_by(SIGKILL);
 }
 
 // Windows has no signals: the child ends at once, as SIGKILL would end it,
