@@ -1,5 +1,6 @@
 #include "app/editor.h"
 
+#include <cstdlib>
 #include <exception>
 
 #include <QFrame>
@@ -114,6 +115,11 @@ void Editor::create_preview_canvas()
     c_->report_wheel_notches();
     QObject::connect(c_, &platform::Canvas::wheel_turned, root_.get(),
                      platform::guarded([this](int delta) { canvas_eventzoom(delta); }));
+    c_->report_pinch_steps();
+    QObject::connect(c_, &platform::Canvas::pinch_began, root_.get(),
+                     platform::guarded([this] { pinch_start_factor_ = zoom_factor_; }));
+    QObject::connect(c_, &platform::Canvas::pinch_level_changed, root_.get(),
+                     platform::guarded([this](int level) { pinch_zoom(level); }));
 }
 
 void Editor::create_save_button()
@@ -175,18 +181,44 @@ void Editor::zoom(double factor)
 
 // Steps are a quarter above 0.75 and an eighth at or below it; every factor
 // reached is a multiple of 1/8, exact in floating point, so the comparisons
-// are exact. There is an upper limit of 4 and no lower one.
+// are exact. There is an upper limit of 4 and no lower one: a step past 4
+// leaves the factor where it was.
+namespace {
+
+double zoom_step(double factor, int delta)
+{
+    const double speed_factor = factor > 0.75 ? 0.25 : 0.125;
+    const double stepped = factor + (delta > 0 ? speed_factor : -speed_factor);
+    return stepped > 4 ? factor : stepped;
+}
+
+}  // namespace
+
 void Editor::canvas_eventzoom(int delta)
 {
     if (delta == 0)
         return;
-    const double speed_factor = zoom_factor_ > 0.75 ? 0.25 : 0.125;
-    const double step = delta > 0 ? speed_factor : -speed_factor;
-    zoom_factor_ += step;
-    if (zoom_factor_ > 4) {
-        zoom_factor_ -= step;
+    zoom_to(zoom_step(zoom_factor_, delta));
+}
+
+// The steps are counted from the factor the pinch began at, so that every
+// level has one factor: a step up from 0.75 is an eighth, and the way back
+// to 0.75 is that eighth again, where a wheel notch down from 0.875 would
+// be a quarter.
+void Editor::pinch_zoom(int level)
+{
+    double factor = pinch_start_factor_;
+    for (int step = 0; step < std::abs(level); ++step)
+        factor = zoom_step(factor, level);
+    zoom_to(factor);
+}
+
+// A factor that stays as it was draws nothing.
+void Editor::zoom_to(double factor)
+{
+    if (factor == zoom_factor_)
         return;
-    }
+    zoom_factor_ = factor;
     zoom(zoom_factor_);
 }
 

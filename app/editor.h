@@ -51,6 +51,8 @@ public:
     void zoom(double factor);
     // One zoom step in the direction of `delta`'s sign.
     void canvas_eventzoom(int delta);
+    // The zoom of a pinch at `level`: as many steps from where it began.
+    void pinch_zoom(int level);
     void save_char() const;
     void change_chartraits(const std::string& key, const std::string& value);
     void clear_shortsandshirts();
@@ -82,9 +84,11 @@ private:
     void create_save_button();
     void bind_preview_resize();
     void split_panes_for_the_figure();
+    void zoom_to(double factor);
 
     CharacterTraits character_traits_;
     double zoom_factor_ = 1;
+    double pinch_start_factor_ = 1;
     std::optional<CanvasSize> last_event_;
     QImage orig_image_;
     QImage pil_image_;

@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include "toolkit/handler_guard.h"
+#include "toolkit/pinch_steps.h"
+#include "toolkit/touch_swipe.h"
 
 namespace platform {
 namespace {
@@ -70,6 +73,8 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent), requested_size_(200, 100)
     connect(qApp, &QApplication::focusChanged, this,
             guarded([this](QWidget*, QWidget* focused) { keep_in_view(focused); }));
 }
+
+Canvas::~Canvas() = default;
 
 void Canvas::set_background(const QColor& colour)
 {
@@ -238,10 +243,26 @@ void Canvas::show_moved_view()
 
 void Canvas::attach_scrollbar(QScrollBar* scrollbar)
 {
+    if (!swipe_)
+        swipe_ = std::make_unique<TouchSwipe>(*this);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     const Qt::Orientation axis = scrollbar->orientation();
     (axis == Qt::Horizontal ? horizontal_scrollbar_ : vertical_scrollbar_) = scrollbar;
     connect(scrollbar, &QScrollBar::valueChanged, this, guarded([this, axis](int value) { scroll_to(axis, value); }));
     update_scrollbars();
+}
+
+int Canvas::scroll_range(Qt::Orientation axis) const
+{
+    const QScrollBar* scrollbar = axis == Qt::Horizontal ? horizontal_scrollbar_ : vertical_scrollbar_;
+    if (!scrollbar)
+        return 0;
+    return std::max(0, region_extent(axis) - view_extent(axis));
+}
+
+bool Canvas::can_scroll(Qt::Orientation axis) const
+{
+    return scroll_range(axis) > 0;
 }
 
 void Canvas::update_scrollbars()
@@ -314,6 +335,12 @@ void Canvas::report_wheel_notches()
     reports_wheel_notches_ = true;
 }
 
+void Canvas::report_pinch_steps()
+{
+    pinch_steps_ = std::make_unique<PinchSteps>();
+    setAttribute(Qt::WA_AcceptTouchEvents);
+}
+
 // Unless its notches are reported, a canvas scrolls with the wheel along an
 // attached scrollbar, and otherwise passes the wheel on to its parents.
 void Canvas::wheelEvent(QWheelEvent* event)
@@ -347,6 +374,77 @@ bool Canvas::eventFilter(QObject* watched, QEvent* event)
         });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Touches, and the kinetic scroller's view of the canvas: the view's offset
+// from the start of the scroll region is its content position, which moves
+// only along the axes that have a scrollbar.
+bool Canvas::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto& touch_event = static_cast<QTouchEvent&>(*event);
+        bool taken = false;
+        run_guarded([&] { taken = touch(touch_event); });
+        event->setAccepted(taken);
+        return true;
+    }
+    case QEvent::ScrollPrepare:
+        run_guarded([&] { prepare_scroll(static_cast<QScrollPrepareEvent&>(*event)); });
+        return true;
+    case QEvent::Scroll:
+        run_guarded([&] {
+            const QPointF position = static_cast<QScrollEvent&>(*event).contentPos();
+            view_offset_ = QPoint(horizontal_scrollbar_ ? qRound(position.x()) : view_offset_.x(),
+                                  vertical_scrollbar_ ? qRound(position.y()) : view_offset_.y());
+            show_moved_view();
+        });
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void Canvas::prepare_scroll(QScrollPrepareEvent& event) const
+{
+    event.setViewportSize(size());
+    event.setContentPosRange(QRectF(0, 0, scroll_range(Qt::Horizontal), scroll_range(Qt::Vertical)));
+    event.setContentPos(view_offset_);
+    event.accept();
+}
+
+// One finger swipes or taps where a scrollbar is attached; two pinch, where
+// pinches are reported.
+bool Canvas::touch(QTouchEvent& event)
+{
+    if (pinch_steps_) {
+        const PinchSteps::Change change = pinch_steps_->follow(event);
+        if (change.began)
+            emit pinch_began();
+        if (change.level)
+            emit pinch_level_changed(*change.level);
+        return true;
+    }
+    if (!swipe_)
+        return false;
+    switch (event.type()) {
+    case QEvent::TouchBegin:
+        return swipe_->press(event.points().first(), event.timestamp());
+    case QEvent::TouchCancel:
+        swipe_->cancel();
+        return true;
+    default:
+        for (const QEventPoint& point : event.points()) {
+            if (point.state() == QEventPoint::State::Released)
+                swipe_->release(point, event.timestamp(), event.pointingDevice());
+            else
+                swipe_->move(point, event.timestamp());
+        }
+        return true;
+    }
 }
 
 }  // namespace platform

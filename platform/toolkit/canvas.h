@@ -10,6 +10,7 @@
 // scroll frames, which is why this header is installed with Vornakit's.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,8 +25,13 @@
 #include "toolkit/wheel_notches.h"
 
 class QScrollBar;
+class QScrollPrepareEvent;
+class QTouchEvent;
 
 namespace platform {
+
+class PinchSteps;
+class TouchSwipe;
 
 class Canvas : public QWidget {
     Q_OBJECT
@@ -46,6 +52,7 @@ public:
     };
 
     explicit Canvas(QWidget* parent = nullptr);
+    ~Canvas() override;
 
     void set_background(const QColor& colour);
     QColor background() const;
@@ -91,12 +98,22 @@ public:
     // Links a scrollbar both ways with the horizontal or vertical view,
     // after the scrollbar's orientation. Unless a scrollbar can scroll, or
     // the wheel's notches are reported, the mouse wheel over the canvas goes
-    // on to its parents.
+    // on to its parents. From then on a finger swiped over the canvas
+    // scrolls it along its main axis, or else the nearest canvas holding it
+    // that can scroll that way, and glides on after the lift; a tap presses
+    // what it touches, as a click.
     void attach_scrollbar(QScrollBar* scrollbar);
+    // Whether the view can move along `axis`: a scrollbar is attached for it
+    // and the scroll region is larger than the canvas there.
+    bool can_scroll(Qt::Orientation axis) const;
 
     // From now on the wheel over the canvas emits wheel_turned instead of
     // scrolling it.
     void report_wheel_notches();
+    // From now on two fingers spread or pinched over the canvas emit
+    // pinch_began and then pinch_level_changed, a step for every quarter by
+    // which their distance grows or shrinks; one finger does nothing.
+    void report_pinch_steps();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -107,6 +124,11 @@ signals:
     // A wheel notch over the canvas, with its signed delta, once
     // report_wheel_notches() has been called.
     void wheel_turned(int delta);
+    // A second finger has touched the canvas, once report_pinch_steps() has
+    // been called.
+    void pinch_began();
+    // The pinch's new level: its signed count of steps since it began.
+    void pinch_level_changed(int level);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,6 +136,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QRect item_rect(const Item& item) const;
@@ -125,6 +148,9 @@ private:
     void show_moved_view();
     int view_extent(Qt::Orientation axis) const;
     int region_extent(Qt::Orientation axis) const;
+    int scroll_range(Qt::Orientation axis) const;
+    bool touch(QTouchEvent& event);
+    void prepare_scroll(QScrollPrepareEvent& event) const;
     void clamp_view();
     void update_scrollbars();
 
@@ -138,6 +164,9 @@ private:
     QPointer<QScrollBar> vertical_scrollbar_;
     WheelNotches wheel_notches_;
     bool reports_wheel_notches_ = false;
+    // Made when the canvas first takes touches.
+    std::unique_ptr<TouchSwipe> swipe_;
+    std::unique_ptr<PinchSteps> pinch_steps_;
 };
 
 }  // namespace platform

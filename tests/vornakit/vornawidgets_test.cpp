@@ -1,5 +1,6 @@
 #include "Vornakit/vornawidgets.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <ostream>
@@ -13,14 +14,17 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QScroller>
 #include <QSignalSpy>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/eventually.h"
 #include "tests/support/in_sight.h"
 #include "tests/support/window_frames.h"
 #include "tests/support/this_system.h"
+#include "tests/support/touch_screen.h"
 
 namespace {
 
@@ -378,6 +382,182 @@ TEST(FocusInSight, AWidgetWiderThanTheStripShowsItsStart)
     narrow.front()->setFocus();
     settle();
     EXPECT_TRUE(test_support::wholly_in_sight(*narrow.front()));
+}
+
+// A finger scrolls the frames as the scroll bars do, and a tap presses what
+// it touches, as a click does.
+
+int clicks(const std::vector<QSignalSpy*>& spies)
+{
+    int count = 0;
+    for (const QSignalSpy* spy : spies)
+        count += static_cast<int>(spy->count());
+    return count;
+}
+
+bool gliding(Canvas& canvas)
+{
+    return QScroller::hasScroller(&canvas) && QScroller::scroller(&canvas)->state() != QScroller::Inactive;
+}
+
+// Ten buttons of 100 x 60 in a strip 400 pixels wide: 600 pixels to scroll.
+class StripTouch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        strip = new Scrollbarframe(&window);
+        layout->addWidget(strip);
+        layout->addStretch(1);
+        buttons = put_buttons(strip->child, 10, QSize(100, 60));
+        strip->child->layout()->setSpacing(0);
+        for (QPushButton* button : buttons)
+            spies.push_back(new QSignalSpy(button, &QPushButton::clicked));
+        window.resize(400, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        ASSERT_EQ(strip->canvas->width(), 400);
+        ASSERT_EQ(strip->xscr->maximum(), 600);
+    }
+
+    void TearDown() override
+    {
+        for (QSignalSpy* spy : spies)
+            delete spy;
+    }
+
+    // Where on the strip's canvas the button of `index` is shown.
+    QPoint centre_of(int index) const { return buttons[index]->geometry().center() + strip->child->pos(); }
+
+    QWidget window;
+    Scrollbarframe* strip = nullptr;
+    std::vector<QPushButton*> buttons;
+    std::vector<QSignalSpy*> spies;
+};
+
+TEST_F(StripTouch, TheRowFollowsTheFingerAndASwipeFromAButtonPressesNothing)
+{
+    Canvas& canvas = *strip->canvas;
+    test_support::Finger finger(canvas, centre_of(2));
+    finger.move_by(QPoint(-150, 0), 6);
+    ASSERT_TRUE(test_support::eventually([&] { return strip->xscr->value() == 150; })) << strip->xscr->value();
+    EXPECT_EQ(strip->child->x(), -150) << "the scroll bar follows the row";
+    EXPECT_FALSE(buttons[2]->isDown());
+    finger.lift();
+    ASSERT_TRUE(test_support::eventually([&] { return !gliding(canvas); }));
+    EXPECT_EQ(clicks(spies), 0);
+}
+
+TEST_F(StripTouch, AFlickGlidesOnAfterTheLiftAndStopsAtTheEnd)
+{
+    Canvas& canvas = *strip->canvas;
+    test_support::swipe(canvas, QPoint(350, 30), QPoint(-300, 0), 6);
+    ASSERT_TRUE(test_support::eventually([&] { return !gliding(canvas); }));
+    EXPECT_GT(strip->xscr->value(), 300) << "on past where the finger lifted";
+    EXPECT_LE(strip->xscr->value(), 600);
+    if (strip->xscr->value() == 600) {
+        EXPECT_EQ(strip->child->geometry().right(), 399) << "no background shows after the last button";
+    }
+    EXPECT_EQ(clicks(spies), 0);
+}
+
+TEST_F(StripTouch, ADragBeforeTheStartLeavesTheRowAtItsStart)
+{
+    Canvas& canvas = *strip->canvas;
+    test_support::Finger finger(canvas, QPoint(50, 30));
+    finger.move_by(QPoint(300, 0), 6);
+    QTest::qWait(50);
+    EXPECT_EQ(strip->xscr->value(), 0);
+    EXPECT_EQ(strip->child->x(), 0) << "no background shows before the first button";
+    finger.lift();
+    ASSERT_TRUE(test_support::eventually([&] { return !gliding(canvas); }));
+    EXPECT_EQ(strip->xscr->value(), 0);
+    EXPECT_EQ(clicks(spies), 0);
+}
+
+TEST_F(StripTouch, ATapPressesTheButtonUnderTheFingerOnly)
+{
+    strip->xscr->setValue(250);
+    test_support::tap(*strip->canvas, centre_of(4));
+    ASSERT_EQ(spies[4]->count(), 1);
+    EXPECT_EQ(clicks(spies), 1);
+    EXPECT_EQ(strip->xscr->value(), 250) << "a tap scrolls nothing";
+}
+
+TEST_F(StripTouch, AFingerThatStopsAGlidePressesNothing)
+{
+    Canvas& canvas = *strip->canvas;
+    test_support::swipe(canvas, QPoint(350, 30), QPoint(-100, 0), 4);
+    ASSERT_TRUE(gliding(canvas));
+    const QPoint under_finger(200, 30);
+    test_support::tap(canvas, under_finger);
+    EXPECT_FALSE(gliding(canvas));
+    EXPECT_EQ(clicks(spies), 0);
+}
+
+// A pane of eight strips, each wider than the pane, in a window shorter
+// than the strips together.
+TEST(PaneTouch, EachFrameTakesTheSwipeAlongItsOwnAxis)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pane = new VerticalScrollbarframe(&window);
+    layout->addWidget(pane);
+    auto* rows = new QVBoxLayout(pane->child);
+    rows->setContentsMargins(0, 0, 0, 0);
+    std::vector<Scrollbarframe*> strips;
+    for (int row = 0; row < 8; ++row) {
+        testing::internal::CaptureStdout();
+        strips.push_back(new Scrollbarframe(pane->child));
+        testing::internal::GetCapturedStdout();
+        rows->addWidget(strips.back());
+        put_buttons(strips.back()->child, 6, QSize(100, 50));
+    }
+    window.resize(320, 240);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    ASSERT_GT(pane->scr->maximum(), 100);
+    Scrollbarframe& second = *strips[1];
+    ASSERT_GT(second.xscr->maximum(), 100);
+    const QPoint on_second(150, 25);
+
+    test_support::Finger finger(*second.canvas, on_second);
+    finger.move_by(QPoint(0, -60), 6);
+    ASSERT_TRUE(test_support::eventually([&] { return pane->scr->value() == 60; }))
+        << pane->scr->value() << " of " << pane->scr->maximum() << ", the strip at " << second.xscr->value();
+    EXPECT_EQ(second.xscr->value(), 0) << "an upright swipe on a strip leaves the strip";
+    QTest::qWait(150);  // a finger held still lifts without a glide
+    finger.lift();
+    ASSERT_TRUE(test_support::eventually([&] { return !gliding(*pane->canvas); }));
+    const int pane_at = pane->scr->value();
+
+    // The first strip wholly in sight, its scroll bar too.
+    const auto in_sight = std::find_if(strips.begin(), strips.end(), [&](Scrollbarframe* strip) {
+        return pane->canvas->rect().contains(QRect(strip->mapTo(pane->canvas, QPoint(0, 0)), strip->size()));
+    });
+    ASSERT_NE(in_sight, strips.end());
+    Scrollbarframe& middle = **in_sight;
+    const QPoint on_middle(150, 25);
+    test_support::Finger sideways(*middle.canvas, on_middle);
+    sideways.move_by(QPoint(-80, 0), 6);
+    ASSERT_TRUE(test_support::eventually([&] { return middle.xscr->value() == 80; })) << middle.xscr->value();
+    EXPECT_EQ(pane->scr->value(), pane_at) << "a sideways swipe on a strip leaves the pane";
+    QTest::qWait(150);
+    sideways.lift();
+    ASSERT_TRUE(test_support::eventually([&] { return !gliding(*middle.canvas); }));
+
+    // A strip's scroll bar lies on the pane's canvas; a tap on its groove
+    // pages the strip, as a click does.
+    QScrollBar& bar = *middle.xscr;
+    const int strip_at = bar.value();
+    test_support::tap(bar, QPoint(bar.width() - 20, bar.height() / 2));
+    const int paged = std::min(bar.maximum(), strip_at + bar.pageStep());
+    ASSERT_TRUE(test_support::eventually([&] { return bar.value() == paged; })) << bar.value();
+    EXPECT_EQ(pane->scr->value(), pane_at);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@ class QScrollBar;
 namespace vornawidgets {
 
 // A horizontal scroll strip: as tall as its content at the last update, with
-// a horizontal scrollbar for content wider than the strip. Building one
+// a horizontal scrollbar for content wider than the strip. A finger swiped
+// sideways over it scrolls it too, gliding on after the lift, and presses
+// nothing; an upright swipe goes to a frame holding it; a tap presses what
+// it touches. Building one
 // writes the platform name to standard output. Screen readers see the strip
 // and its inner frame as panes, so that the window holding them stays the
 // only window they see.

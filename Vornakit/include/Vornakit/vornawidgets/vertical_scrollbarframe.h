@@ -10,8 +10,9 @@ class QScrollBar;
 namespace vornawidgets {
 
 // A vertical scroll pane: its content is stretched to the width of the
-// pane's canvas less 4 pixels and scrolls vertically. The scroll region is
-// refreshed only when the canvas is resized. Screen readers see the pane and
+// pane's canvas less 4 pixels and scrolls vertically, by its scrollbar, the
+// wheel or an upright swipe of a finger anywhere on it, strips inside it
+// included. The scroll region is refreshed only when the canvas is resized. Screen readers see the pane and
 // its inner frame as panes, so that the window holding them stays the only
 // window they see.
 class VerticalScrollbarframe : public QFrame {
