@@ -92,8 +92,14 @@ TEST_F(EditorTouch, ASwipeFromAThumbnailScrollsTheStripAndChoosesNothing)
 {
     Scrollbarframe& strip = narrow_hair_strip();
     const std::string hair = editor->character_traits().at("hair");
-    const QPoint from(strip.canvas->width() - 8, strip.canvas->height() / 2);
-    ASSERT_NE(qobject_cast<QToolButton*>(strip.canvas->childAt(from)), nullptr) << "the swipe starts on a thumbnail";
+    // From the last thumbnail whose middle is in sight.
+    QPoint from;
+    for (QToolButton* thumbnail : strip.child->findChildren<QToolButton*>()) {
+        const QPoint middle = centre_on(strip, *thumbnail);
+        if (strip.canvas->rect().contains(middle) && middle.x() > from.x())
+            from = middle;
+    }
+    ASSERT_GT(from.x(), 0) << "a thumbnail is in sight";
     const int drawn = std::min(40, strip.xscr->maximum());
     test_support::Finger finger(*strip.canvas, from);
     finger.move_by(QPoint(-drawn, 0), 6);
@@ -107,7 +113,7 @@ TEST_F(EditorTouch, ASwipeFromAThumbnailScrollsTheStripAndChoosesNothing)
 
 TEST_F(EditorTouch, AnUprightSwipeOnAStripScrollsThePicker)
 {
-    editor->window().resize(850, 200);
+    editor->window().resize(850, 140);
     QApplication::processEvents();
     vornawidgets::VerticalScrollbarframe& pane = picker().pane();
     ASSERT_GT(pane.scr->maximum(), 30);
