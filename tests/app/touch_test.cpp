@@ -1,6 +1,5 @@
 // The editor under a child's fingers: swipes scroll the strips and the
 // picker, taps choose, two fingers zoom the preview.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,43 +12,18 @@
 #include <gtest/gtest.h>
 
 #include "Vornakit/vornawidgets.h"
-#include "app/editor.h"
+#include "tests/app/editor_fixture.h"
 #include "toolkit/canvas.h"
 #include "toolkit/picture_menu.h"
-#include "support/fixture_assets.h"
 #include "tests/support/eventually.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/support/touch_screen.h"
 
 namespace {
 
-using dollwick::Editor;
 using vornawidgets::Scrollbarframe;
 
-class EditorTouch : public ::testing::Test {
+class EditorTouch : public test_support::EditorFixture {
 protected:
-    void SetUp() override
-    {
-        test_support::write_fixture_assets(scratch.path());
-        scratch.enter();
-        start_editor();
-    }
-
-    void start_editor()
-    {
-        editor.reset();
-        compositions = 0;
-        testing::internal::CaptureStdout();
-        editor = std::make_unique<Editor>();
-        testing::internal::GetCapturedStdout();
-        editor->window().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor->window()));
-        QApplication::processEvents();
-        editor->on_composed([this](const QImage&) { ++compositions; });
-    }
-
-    const dollwick::TraitPicker& picker() const { return editor->picker(); }
-
     // The picker squeezed until the hair strip scrolls.
     Scrollbarframe& narrow_hair_strip()
     {
@@ -83,9 +57,6 @@ protected:
     platform::Canvas& preview() const { return editor->canvas(); }
     QPoint preview_centre() const { return preview().rect().center(); }
 
-    test_support::ScratchDirectory scratch;
-    std::unique_ptr<Editor> editor;
-    int compositions = 0;
 };
 
 TEST_F(EditorTouch, ASwipeFromAThumbnailScrollsTheStripAndChoosesNothing)

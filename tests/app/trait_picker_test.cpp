@@ -19,6 +19,7 @@
 
 #include "Vornakit/vornawidgets.h"
 #include "app/editor.h"
+#include "tests/app/editor_fixture.h"
 #include "toolkit/canvas.h"
 #include "toolkit/picture_menu.h"
 #include "support/fixture_assets.h"
@@ -31,24 +32,8 @@ namespace {
 using dollwick::Editor;
 using vornawidgets::Scrollbarframe;
 
-class TraitPickerTest : public ::testing::Test {
+class TraitPickerTest : public test_support::EditorFixture {
 protected:
-    void SetUp() override
-    {
-        test_support::write_fixture_assets(scratch.path());
-        scratch.enter();
-        testing::internal::CaptureStdout();
-        editor = std::make_unique<Editor>();
-        startup_output = testing::internal::GetCapturedStdout();
-        editor->window().move(0, 0);
-        editor->window().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor->window()));
-        QApplication::processEvents();
-        editor->on_composed([this](const QImage&) { ++compositions; });
-    }
-
-    const dollwick::TraitPicker& picker() const { return editor->picker(); }
-
     static std::vector<QToolButton*> buttons_of(const Scrollbarframe& strip)
     {
         std::vector<QToolButton*> buttons;
@@ -83,10 +68,6 @@ protected:
         return shown.icon().pixmap(shown.iconSize()).toImage().pixelColor(2, 2);
     }
 
-    test_support::ScratchDirectory scratch;
-    std::unique_ptr<Editor> editor;
-    std::string startup_output;
-    int compositions = 0;
 };
 
 struct Choice {

@@ -299,6 +299,31 @@ QRect shown_rect(const Canvas& canvas, const QWidget& widget)
     return QRect(widget.mapTo(&canvas, QPoint(0, 0)), widget.size());
 }
 
+// A pane that fills `window`.
+VerticalScrollbarframe* pane_filling(QWidget& window)
+{
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pane = new VerticalScrollbarframe(&window);
+    layout->addWidget(pane);
+    return pane;
+}
+
+// `count` strips stacked in `pane`, the platform lines they write left out.
+std::vector<Scrollbarframe*> put_strips(VerticalScrollbarframe& pane, int count)
+{
+    auto* rows = new QVBoxLayout(pane.child);
+    rows->setContentsMargins(0, 0, 0, 0);
+    std::vector<Scrollbarframe*> strips;
+    for (int row = 0; row < count; ++row) {
+        testing::internal::CaptureStdout();
+        strips.push_back(new Scrollbarframe(pane.child));
+        testing::internal::GetCapturedStdout();
+        rows->addWidget(strips.back());
+    }
+    return strips;
+}
+
 TEST(FocusInSight, TabAndShiftTabScrollAStripByTheLeastThatShowsTheButton)
 {
     QWidget window;
@@ -336,21 +361,11 @@ TEST(FocusInSight, TabAndShiftTabScrollAStripByTheLeastThatShowsTheButton)
 TEST(FocusInSight, NestedFramesBringTheStripAndThenTheButtonIntoSight)
 {
     QWidget window;
-    auto* layout = new QHBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* pane = new VerticalScrollbarframe(&window);
-    layout->addWidget(pane);
-    auto* rows = new QVBoxLayout(pane->child);
-    rows->setContentsMargins(0, 0, 0, 0);
+    VerticalScrollbarframe* pane = pane_filling(window);
     std::vector<QPushButton*> buttons;
-    for (int row = 0; row < 4; ++row) {
-        testing::internal::CaptureStdout();
-        auto* strip = new Scrollbarframe(pane->child);
-        testing::internal::GetCapturedStdout();
-        rows->addWidget(strip);
+    for (Scrollbarframe* strip : put_strips(*pane, 4))
         for (QPushButton* button : put_buttons(strip->child, 6, QSize(80, 40)))
             buttons.push_back(button);
-    }
     show_active(window, QSize(250, 120));
     buttons.front()->setFocus();
     settle();
@@ -502,20 +517,10 @@ TEST_F(StripTouch, AFingerThatStopsAGlidePressesNothing)
 TEST(PaneTouch, EachFrameTakesTheSwipeAlongItsOwnAxis)
 {
     QWidget window;
-    auto* layout = new QHBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* pane = new VerticalScrollbarframe(&window);
-    layout->addWidget(pane);
-    auto* rows = new QVBoxLayout(pane->child);
-    rows->setContentsMargins(0, 0, 0, 0);
-    std::vector<Scrollbarframe*> strips;
-    for (int row = 0; row < 8; ++row) {
-        testing::internal::CaptureStdout();
-        strips.push_back(new Scrollbarframe(pane->child));
-        testing::internal::GetCapturedStdout();
-        rows->addWidget(strips.back());
-        put_buttons(strips.back()->child, 6, QSize(100, 50));
-    }
+    VerticalScrollbarframe* pane = pane_filling(window);
+    const std::vector<Scrollbarframe*> strips = put_strips(*pane, 8);
+    for (Scrollbarframe* strip : strips)
+        put_buttons(strip->child, 6, QSize(100, 50));
     window.resize(320, 240);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
