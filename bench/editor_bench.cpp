@@ -1,20 +1,23 @@
 // What a user waits for in the editor, measured on the real editor with the
 // shipped art (offscreen): a trait change and a wheel step, each composed,
-// scaled, placed and painted; the start-up to the first painted preview; and
-// the memory a 4x zoom takes.
+// scaled, placed and painted; the start-up to the first painted preview, in
+// the process and as a whole process beside a bare Qt window; and the memory
+// a 4x zoom takes.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QEvent>
-#include <QProcess>
 #include <benchmark/benchmark.h>
 
 #include "bench/benchmark_report.h"
+#include "bench/whole_process.h"
 
 #include "app/editor.h"
 #include "support/headless_session.h"
@@ -128,18 +131,72 @@ BENCHMARK(startup_to_first_paint)->Apply(repeated);
 
 // A whole process, from its start to the first painted preview: what a user
 // waits for after starting Dollwick (offscreen, so without a window manager).
-void process_start_to_first_paint(benchmark::State& state)
+// Each run also reports the most memory the process held.
+void whole_process_to_first_paint(benchmark::State& state, const char* program)
 {
+    double peak_mib = 0;
     for (auto _ : state) {
-        QProcess probe;
-        probe.start(FIRST_FRAME_PROBE, {});
-        if (!probe.waitForFinished(10000) || probe.exitCode() != 0) {
+        const bench_support::ProcessRun run = bench_support::run_whole_process(program);
+        if (!run.succeeded) {
             state.SkipWithError("the probe did not paint");
             return;
         }
+        peak_mib = std::max(peak_mib, run.peak_mib);
     }
+    state.counters["peak_MiB"] = peak_mib;
 }
-BENCHMARK(process_start_to_first_paint)->Apply(repeated);
+BENCHMARK_CAPTURE(whole_process_to_first_paint, dollwick, FIRST_FRAME_PROBE)
+    ->Name("process_start_to_first_paint")
+    ->Apply(repeated);
+// The floor: a bare Qt Widgets program with one window of the editor's size
+// and one button, to its first paint.
+BENCHMARK_CAPTURE(whole_process_to_first_paint, bare_window, BARE_WINDOW_PROBE)
+    ->Name("bare_qt_window_start_to_first_paint")
+    ->Apply(repeated);
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Dollwick against the bare window in pairs, taking turns at going first, so
+// that a machine whose speed drifts slows both of a pair alike: the medians
+// of each and of the pairs' ratios, in time and in peak memory.
+void first_paint_against_bare_window(benchmark::State& state)
+{
+    std::vector<double> dollwick_ms, bare_ms, time_ratios, dollwick_mib, bare_mib, memory_ratios;
+    bool dollwick_first = true;
+    for (auto _ : state) {
+        bench_support::ProcessRun dollwick, bare;
+        if (dollwick_first) {
+            dollwick = bench_support::run_whole_process(FIRST_FRAME_PROBE);
+            bare = bench_support::run_whole_process(BARE_WINDOW_PROBE);
+        } else {
+            bare = bench_support::run_whole_process(BARE_WINDOW_PROBE);
+            dollwick = bench_support::run_whole_process(FIRST_FRAME_PROBE);
+        }
+        dollwick_first = !dollwick_first;
+        if (!dollwick.succeeded || !bare.succeeded) {
+            state.SkipWithError("a probe did not paint");
+            return;
+        }
+        dollwick_ms.push_back(dollwick.seconds * 1000);
+        bare_ms.push_back(bare.seconds * 1000);
+        time_ratios.push_back(dollwick.seconds / bare.seconds);
+        dollwick_mib.push_back(dollwick.peak_mib);
+        bare_mib.push_back(bare.peak_mib);
+        memory_ratios.push_back(dollwick.peak_mib / bare.peak_mib);
+    }
+    state.counters["dollwick_ms"] = median(dollwick_ms);
+    state.counters["bare_ms"] = median(bare_ms);
+    state.counters["time_ratio"] = median(time_ratios);
+    state.counters["dollwick_MiB"] = median(dollwick_mib);
+    state.counters["bare_MiB"] = median(bare_mib);
+    state.counters["memory_ratio"] = median(memory_ratios);
+}
+BENCHMARK(first_paint_against_bare_window)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Peak resident memory of the process once the figure is shown at 4x.
 void peak_memory_at_4x(benchmark::State& state)
