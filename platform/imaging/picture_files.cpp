@@ -1,9 +1,12 @@
 // Reading and writing picture files. Every error names the file.
+#include <filesystem>
+#include <system_error>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include "imaging/ico_writer.h"
 #include "imaging/picture.h"
@@ -18,17 +21,29 @@ namespace {
     throw PictureError(path + ": " + reason.toStdString());
 }
 
-// Lets `write_to` write into a temporary file that replaces `path` only once
-// it is complete, so a failed write leaves the old file as it was.
+// Lets `write_to` write into a temporary file beside `path` that replaces it
+// only once it is complete, so a failed write leaves the old file as it was.
+// The new file is not synced to the disk, as QSaveFile would: what the
+// program writes is scratch, deleted when it exits, and waiting for the disk
+// took longer than the rest of start-up put together.
 template <class WriteTo>
 void replace_file(const std::string& path, WriteTo write_to)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
+    const QString name = QString::fromStdString(path);
+    QTemporaryFile file(name + QLatin1String(".XXXXXX"));
+    if (!file.open())
         fail(path, "cannot write: " + file.errorString());
     write_to(file);
-    if (!file.commit())
+    file.close();
+    if (file.error() != QFileDevice::NoError)
         fail(path, "cannot write: " + file.errorString());
+    // Over an existing file, as the system's own rename does, in one step.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
+                            std::filesystem::path(name.toStdU16String()), error);
+    if (error)
+        fail(path, "cannot write: " + QString::fromStdString(error.message()));
+    file.setAutoRemove(false);  // it has become `path`
 }
 
 using detail::Form;
@@ -81,12 +96,10 @@ QImage load_rgba(const std::string& path)
 void save_png(const QImage& picture, const std::string& path)
 {
     const QImage rgba = to_rgba(picture);
-    replace_file(path, [&](QSaveFile& file) {
+    replace_file(path, [&](QFileDevice& file) {
         QImageWriter writer(&file, "png");
-        if (!writer.write(rgba)) {
-            file.cancelWriting();
+        if (!writer.write(rgba))
             fail(path, "cannot encode: " + writer.errorString());
-        }
     });
 }
 
@@ -94,11 +107,9 @@ void save_ico(const QImage& picture, const std::string& path)
 {
     if (picture.isNull())
         fail(path, "cannot write an icon of an empty picture");
-    std::vector<QImage> icons;
-    for (const int side : detail::icon_sides)
-        icons.push_back(detail::icon_image(picture, side));
+    const std::vector<QImage> icons = detail::icon_images(picture);
     const QByteArray contents = detail::ico_file(icons);
-    replace_file(path, [&](QSaveFile& file) {
+    replace_file(path, [&](QFileDevice& file) {
         if (file.write(contents) != contents.size())
             fail(path, "cannot write: " + file.errorString());
     });
