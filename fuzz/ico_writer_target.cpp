@@ -74,9 +74,7 @@ QImage as_drawn(const QImage& picture)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QImage picture = picture_of(data, size);
-    std::vector<QImage> icons;
-    for (const int side : imaging::detail::icon_sides)
-        icons.push_back(imaging::detail::icon_image(picture, side));
+    const std::vector<QImage> icons = imaging::detail::icon_images(picture);
     QByteArray file = imaging::detail::ico_file(icons);
 
     QBuffer buffer(&file);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include <QBuffer>
 #include <QDataStream>
@@ -77,20 +79,47 @@ void write_bitmap(QDataStream& out, const QImage& icon)
 
 }  // namespace
 
-QImage icon_image(const QImage& picture, int side)
+// Every size is a Lanczos scaling of the picture. Made from the picture
+// itself each time, the seven took longer than the rest of start-up; made
+// largest first, each from the smallest one made that is at least twice its
+// size, they take a third of that work and look the same, as a Lanczos
+// filter halving a picture keeps everything that the smaller size can show.
+std::vector<QImage> icon_images(const QImage& picture)
 {
+    constexpr std::size_t count = std::size(icon_sides);
     const int longest = std::max(picture.width(), picture.height());
-    const int width = std::max(1, int(std::lround(double(picture.width()) * side / longest)));
-    const int height = std::max(1, int(std::lround(double(picture.height()) * side / longest)));
-    const QImage fitted = to_rgba(resize(picture, width, height, Filter::lanczos));
-    QImage square = new_rgba(side, side, {0, 0, 0, 0});
-    paste(square, fitted, (side - width) / 2, (side - height) / 2);
-    return square;
+    std::vector<QImage> fitted(count);
+    for (std::size_t i = count; i-- > 0;) {
+        const int side = icon_sides[i];
+        const QImage* source = &picture;
+        for (std::size_t larger = i + 1; larger < count; ++larger)
+            if (icon_sides[larger] >= 2 * side) {
+                source = &fitted[larger];
+                break;
+            }
+        const int width = std::max(1, int(std::lround(double(picture.width()) * side / longest)));
+        const int height = std::max(1, int(std::lround(double(picture.height()) * side / longest)));
+        fitted[i] = to_rgba(resize(*source, width, height, Filter::lanczos));
+    }
+    std::vector<QImage> squares;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int side = icon_sides[i];
+        QImage square = new_rgba(side, side, {0, 0, 0, 0});
+        paste(square, fitted[i], (side - fitted[i].width()) / 2, (side - fitted[i].height()) / 2);
+        squares.push_back(std::move(square));
+    }
+    return squares;
 }
 
 QByteArray ico_file(const std::vector<QImage>& icons)
 {
+    // Room for the whole file at once: grown as written, it was copied over
+    // again and again.
+    qsizetype size = directory_size + entry_size * qsizetype(icons.size());
+    for (const QImage& icon : icons)
+        size += image_bytes(icon);
     QByteArray file;
+    file.reserve(size);
     QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
     QDataStream out(&buffer);

@@ -12,9 +12,9 @@ namespace imaging::detail {
 // The sides of the images an icon file holds.
 inline constexpr int icon_sides[] = {16, 24, 32, 48, 64, 128, 256};
 
-// `picture` fitted into a transparent square of `side` pixels, centred and
-// keeping its proportions.
-QImage icon_image(const QImage& picture, int side);
+// `picture` fitted into a transparent square of each side of icon_sides, in
+// that order, centred and keeping its proportions.
+std::vector<QImage> icon_images(const QImage& picture);
 
 // An ICO file holding the given square pictures, 1 to 256 pixels a side, each
 // as a 32-bit image with its alpha.
