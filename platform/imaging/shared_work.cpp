@@ -17,14 +17,12 @@
 
 namespace imaging::detail {
 
-namespace {
-
 // One call's pieces, shared with the helpers it asked for, so that a helper
 // that starts only after the call has returned finds everything alive. It
-// then claims no piece, so it never calls `piece`, which was the caller's.
+// then claims no piece, so it never calls `piece`.
 struct Batch {
-    Batch(std::size_t count, const std::function<void(std::size_t)>& piece)
-        : piece(piece), count(count), first_failed(count)
+    Batch(std::size_t count, std::function<void(std::size_t)> piece)
+        : piece(std::move(piece)), count(count), first_failed(count)
     {
     }
 
@@ -61,7 +59,18 @@ struct Batch {
             std::rethrow_exception(std::exchange(first_error, nullptr));
     }
 
-    const std::function<void(std::size_t)>& piece;
+    // Claims every piece not yet begun, counted as stopped without running,
+    // and waits for those begun; their errors go with the batch.
+    void abandon() noexcept
+    {
+        const std::size_t begun = std::min(next.exchange(count, std::memory_order_relaxed), count);
+        std::unique_lock lock(mutex);
+        stopped += count - begun;
+        all_stopped.wait(lock, [this] { return stopped == count; });
+        first_error = nullptr;
+    }
+
+    const std::function<void(std::size_t)> piece;
     const std::size_t count;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> first_failed;  // count while none has failed
@@ -70,6 +79,8 @@ struct Batch {
     std::size_t stopped = 0;
     std::exception_ptr first_error;
 };
+
+namespace {
 
 // One helper's task: to take pieces of a batch. Handed to the pool as a task
 // of our own making, whose address the thread that runs it knows before it
@@ -122,8 +133,19 @@ void share_work(std::size_t count, std::size_t helpers, const std::function<void
 {
     if (count == 0)
         return;
-    const auto batch = std::make_shared<Batch>(count, piece);
-    helpers = std::min({helpers, count - 1, static_cast<std::size_t>(core_count() - 1)});
+    // The pieces refer to the caller's own `piece`, which outlives the call.
+    // The calling thread takes pieces too, so one fewer helper will do.
+    SharedWork work(count, std::min(helpers, count - 1), [&piece](std::size_t i) { piece(i); });
+    work.finish();
+}
+
+SharedWork::SharedWork(std::size_t count, std::size_t helpers, std::function<void(std::size_t)> piece)
+{
+    if (count == 0)
+        return;
+    batch_ = std::make_shared<Batch>(count, std::move(piece));
+    // Until finish() the calling thread takes none, so a helper a piece.
+    helpers = std::min({helpers, count, static_cast<std::size_t>(core_count() - 1)});
     // Queued rather than tried: a helper of the previous call may still be
     // on its way back to the pool, and a tried one would then be refused.
     // One that starts only once all pieces are taken ends at once, and one
@@ -131,12 +153,25 @@ void share_work(std::size_t count, std::size_t helpers, const std::function<void
     // calling thread does its share.
     try {
         for (std::size_t h = 0; h < helpers; ++h) {
-            auto helper = std::make_unique<Helper>(batch);
+            auto helper = std::make_unique<Helper>(batch_);
             helper_threads().start(helper.get());
             helper.release();  // the pool's now
         }
     } catch (const std::bad_alloc&) {
     }
+}
+
+SharedWork::~SharedWork()
+{
+    if (batch_)
+        batch_->abandon();
+}
+
+void SharedWork::finish()
+{
+    if (!batch_)
+        return;
+    const std::shared_ptr<Batch> batch = std::move(batch_);
     batch->take_pieces();
     batch->wait_until_all_stopped();
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace imaging::detail {
 
@@ -20,6 +21,28 @@ namespace imaging::detail {
 // (the pool's threads busy, a nested call, a slow machine) finds nothing left
 // and ends. So a slow helper costs time, never a second copy of its piece.
 void share_work(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& piece);
+
+struct Batch;
+
+// The same sharing, begun now and finished later: the helpers set to work at
+// once while the calling thread goes on with something else, such as
+// building a window, and finish() has it take the pieces still left and wait
+// for those begun, rethrowing as share_work does. A SharedWork dropped
+// unfinished starts no further piece and waits for those begun, so `piece`
+// may use whatever outlives it; their errors are dropped with it.
+class SharedWork {
+public:
+    SharedWork(std::size_t count, std::size_t helpers, std::function<void(std::size_t)> piece);
+    ~SharedWork();
+    SharedWork(const SharedWork&) = delete;
+    SharedWork& operator=(const SharedWork&) = delete;
+
+    // Once only.
+    void finish();
+
+private:
+    std::shared_ptr<Batch> batch_;
+};
 
 // The cores that work is spread over.
 int core_count();

@@ -1,5 +1,8 @@
 #include "imaging/side_by_side.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "imaging/shared_work.h"
 
 namespace imaging {
@@ -19,6 +22,20 @@ std::vector<QImage> make_side_by_side(std::size_t count, const std::function<QIm
     std::vector<QImage> pictures(count);
     detail::share_work(count, most_helpers, [&](std::size_t i) { pictures[i] = make(i); });
     return pictures;
+}
+
+PicturesInMaking::PicturesInMaking(std::size_t count, std::size_t helpers, std::function<QImage(std::size_t)> make)
+    : pictures_(std::make_shared<std::vector<QImage>>(count)),
+      work_(count, std::min(helpers, most_helpers), [pictures = pictures_, make = std::move(make)](std::size_t i) {
+          (*pictures)[i] = make(i);
+      })
+{
+}
+
+std::vector<QImage> PicturesInMaking::take()
+{
+    work_.finish();
+    return std::move(*pictures_);
 }
 
 }  // namespace imaging
