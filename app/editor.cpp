@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,7 +17,9 @@
 #include "toolkit/accessible_role.h"
 #include "toolkit/canvas.h"
 #include "toolkit/handler_guard.h"
+#include "imaging/idle_memory.h"
 #include "imaging/picture.h"
+#include "imaging/side_by_side.h"
 #include "toolkit/window_icon.h"
 
 namespace dollwick {
@@ -29,6 +32,10 @@ constexpr int initial_width = 850;
 constexpr int initial_height = 400;
 // Room around the figure at zoom 1 in the initial split of the panes.
 constexpr int preview_margin = 24;
+// Two threads decode the thumbnails meanwhile, and the calling thread joins
+// them when it needs them: each thread started costs its stack and a heap
+// of the C library's, and the thumbnails are small.
+constexpr std::size_t thumbnail_helpers = 2;
 // What screen readers call the preview; its description says the figure.
 constexpr const char* preview_name = "Character";
 
@@ -39,6 +46,7 @@ Editor::Editor()
     : picker_({[this](const std::string& key, const std::string& value) { change_chartraits(key, value); },
                [this] { clear_shortsandshirts(); }})
 {
+    begin_decoding_pictures();
     write_window_icon();
     create_main_window();
     character_traits_ = default_character_traits();
@@ -54,9 +62,24 @@ Editor::Editor()
     bind_preview_resize();
     picker_.bind_colour_buttons();
     split_panes_for_the_figure();
+    // What start-up decoded, scaled and freed would otherwise stay resident,
+    // kept for pictures that come only with the user's first choice.
+    imaging::hand_back_idle_memory();
 }
 
 Editor::~Editor() = default;
+
+// The thumbnails and the first figure need no window, so threads of the
+// pool decode them while it is built. Each is taken at its own step of
+// start-up, where a file that does not load still stops it, after the icon
+// is written. The first figure is the record's defaults, which nothing can
+// change before it is taken.
+void Editor::begin_decoding_pictures()
+{
+    first_composite_ = std::make_unique<imaging::PicturesInMaking>(
+        1, 1, [](std::size_t) { return compose_character(default_character_traits()); });
+    picker_.begin_loading_thumbnails(thumbnail_helpers);
+}
 
 // The icon file is written before any window exists, at every start.
 void Editor::write_window_icon()
@@ -240,13 +263,22 @@ void Editor::clear_shortsandshirts()
     change_chartraits("shorts", "none");
 }
 
+// The first composition takes the figure begun before the window; every
+// later one composes the record afresh.
+QImage Editor::next_composite()
+{
+    if (first_composite_)
+        return std::exchange(first_composite_, nullptr)->take().front();
+    return compose_character(character_traits_);
+}
+
 // The new composite is stored unscaled in pil_image too, so a zoom factor at
 // which scaling fails shows it at its natural size. Either way the new
 // figure is shown, so its description goes with it; Qt announces the change
 // to screen readers.
 void Editor::render_character()
 {
-    const QImage base = compose_character(character_traits_);
+    const QImage base = next_composite();
     const QString description = QString::fromStdString(describe_character(character_traits_));
     pil_image_ = base;
     orig_image_ = base;

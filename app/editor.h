@@ -17,6 +17,9 @@ class QPushButton;
 class QSplitter;
 class QWidget;
 
+namespace imaging {
+class PicturesInMaking;
+}
 namespace platform {
 class Canvas;
 }
@@ -75,6 +78,8 @@ public:
     void on_composed(std::function<void(const QImage&)> observer) { composed_ = std::move(observer); }
 
 private:
+    void begin_decoding_pictures();
+    QImage next_composite();
     void write_window_icon();
     void create_main_window();
     void create_panes();
@@ -94,6 +99,8 @@ private:
     QImage pil_image_;
     QImage view_;
     std::function<void(const QImage&)> composed_;
+    // The first figure, begun before the window on the helper threads.
+    std::unique_ptr<imaging::PicturesInMaking> first_composite_;
 
     std::unique_ptr<QWidget> root_;
     QSplitter* panes_ = nullptr;

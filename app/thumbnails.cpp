@@ -1,6 +1,8 @@
 #include "app/thumbnails.h"
 
+#include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "app/trait_catalogue.h"
@@ -25,15 +27,27 @@ QImage thumbnail_picture(const Thumbnail& thumbnail)
 
 }  // namespace
 
+Thumbnails::Thumbnails() = default;
+Thumbnails::~Thumbnails() = default;
+
+void Thumbnails::begin_loading(std::size_t helpers)
+{
+    std::vector<Thumbnail> thumbnails = thumbnails_in_load_order();
+    const std::size_t count = thumbnails.size();
+    in_making_ = std::make_unique<imaging::PicturesInMaking>(
+        count, helpers, [thumbnails = std::move(thumbnails)](std::size_t i) { return thumbnail_picture(thumbnails[i]); });
+}
+
 // The pictures are decoded and scaled side by side; the pixmaps, which
 // belong to the GUI, are made here on the calling thread once every file has
 // loaded. A file that fails is reported as the first in load order would
 // be, and no thumbnail is kept.
 void Thumbnails::load()
 {
+    if (!in_making_)
+        begin_loading(std::numeric_limits<std::size_t>::max());
     const std::vector<Thumbnail> thumbnails = thumbnails_in_load_order();
-    const std::vector<QImage> pictures = imaging::make_side_by_side(
-        thumbnails.size(), [&thumbnails](std::size_t i) { return thumbnail_picture(thumbnails[i]); });
+    const std::vector<QImage> pictures = std::exchange(in_making_, nullptr)->take();
     std::map<std::string, QPixmap> loaded;
     for (std::size_t i = 0; i < thumbnails.size(); ++i)
         loaded[thumbnails[i].name] = imaging::displayable(pictures[i]);

@@ -39,6 +39,11 @@ vornawidgets::VerticalScrollbarframe* TraitPicker::create_pane(QWidget* root)
     return right_;
 }
 
+void TraitPicker::begin_loading_thumbnails(std::size_t helpers)
+{
+    thumbnails_.begin_loading(helpers);
+}
+
 void TraitPicker::load_thumbnails()
 {
     thumbnails_.load();

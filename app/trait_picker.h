@@ -3,6 +3,7 @@
 // makes one fixed change of the character; the picker keeps no state.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,10 @@ public:
     };
 
     explicit TraitPicker(Actions actions);
+
+    // Sets at most `helpers` threads of the pool to decoding the thumbnails,
+    // which load_thumbnails takes, while the editor builds its window.
+    void begin_loading_thumbnails(std::size_t helpers);
 
     // The start-up steps, in the order the editor runs them.
     vornawidgets::VerticalScrollbarframe* create_pane(QWidget* root);
