@@ -58,6 +58,18 @@ public:
         return true;
     }
 
+    // Empties the pool; the caller frees what it returns.
+    std::vector<std::uint8_t*> take_all()
+    {
+        std::vector<std::uint8_t*> blocks;
+        const std::lock_guard lock(mutex_);
+        for (auto& [size, free] : free_)
+            blocks.insert(blocks.end(), free.begin(), free.end());
+        free_.clear();
+        kept_ = 0;
+        return blocks;
+    }
+
     std::size_t kept() const
     {
         const std::lock_guard lock(mutex_);
@@ -132,6 +144,12 @@ QImage allocate_pooled_picture(int width, int height, QImage::Format format, std
 std::size_t kept_pixel_bytes()
 {
     return free_blocks().kept();
+}
+
+void release_kept_pixels()
+{
+    for (std::uint8_t* block : free_blocks().take_all())
+        std::free(block);
 }
 
 }  // namespace imaging::detail

@@ -54,4 +54,7 @@ QImage allocate_pooled_picture(int width, int height, QImage::Format format, std
 // The bytes of the blocks that the pool keeps for reuse.
 std::size_t kept_pixel_bytes();
 
+// Hands every block kept for reuse back to the C library.
+void release_kept_pixels();
+
 }  // namespace imaging::detail

@@ -278,4 +278,9 @@ QImage resample(const QImage& picture, int width, int height, const Kernel& kern
     return result;
 }
 
+void release_resampling_buffers()
+{
+    scratch.release();
+}
+
 }  // namespace imaging::detail

@@ -15,4 +15,8 @@ namespace imaging::detail {
 // format. RGBA is filtered premultiplied.
 QImage resample(const QImage& picture, int width, int height, const Kernel& kernel);
 
+// Hands back the calling thread's buffers for the pictures between the
+// steps, kept for its next scaling; that one then makes them anew.
+void release_resampling_buffers();
+
 }  // namespace imaging::detail
