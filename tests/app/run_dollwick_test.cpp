@@ -124,6 +124,20 @@ TEST_F(RunDollwick, AFailedStartNamesTheFileShowsNoWindowAndKeepsTheIcon)
         {"broken icon", [] { std::ofstream("icon.png") << "not a picture"; }, "icon.png", false},
         {"missing layer", [] { fs::remove("Lib/face-1.png"); }, "Lib/face-1.png", true},
         {"missing thumbnail", [] { fs::remove("Lib/facethumb-3.png"); }, "Lib/facethumb-3.png", true},
+        // Both are decoded while the window is built; each is still told at
+        // its own step, in start-up's order.
+        {"missing thumbnail and layer",
+         [] {
+             fs::remove("Lib/facethumb-3.png");
+             fs::remove("Lib/face-1.png");
+         },
+         "Lib/facethumb-3.png", true},
+        {"no icon and a missing thumbnail",
+         [] {
+             fs::remove("icon.png");
+             fs::remove("Lib/facethumb-3.png");
+         },
+         "icon.png", false},
     };
     for (const StartFailure& c : cases) {
         fs::remove_all(scratch.path() / "Temp");

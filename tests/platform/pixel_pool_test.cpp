@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/idle_memory.h"
 #include "imaging/picture.h"
 #include "imaging/pixel_pool.h"
 #include "tests/support/scratch_directory.h"
@@ -54,6 +55,21 @@ TEST(PixelPool, KeepsNoMoreThanItsLimit)
     blocks.clear();
     EXPECT_LE(kept_pixel_bytes(), most_kept_bytes);
     EXPECT_GT(kept_pixel_bytes(), most_kept_bytes - size);
+}
+
+// Handed back at the end of start-up, the idle blocks leave the pool; the
+// ones still held stay their holders' and come back to it later.
+TEST(PixelPool, HandingBackIdleMemoryEmptiesThePoolButNotWhatIsHeld)
+{
+    const std::size_t size = 5 * pooled_from_bytes;
+    acquire_pixels(size).reset();
+    PooledPixels held = acquire_pixels(size);
+    acquire_pixels(2 * size).reset();
+    ASSERT_GT(kept_pixel_bytes(), 0u);
+    imaging::hand_back_idle_memory();
+    EXPECT_EQ(kept_pixel_bytes(), 0u);
+    held.reset();
+    EXPECT_EQ(kept_pixel_bytes(), size);
 }
 
 TEST(PixelPool, AnImpossibleSizeIsNoMemory)

@@ -113,4 +113,72 @@ TEST(SideBySide, NestedAndSimultaneousCallsEachGetTheirPieces)
     EXPECT_EQ(wrong, 0);
 }
 
+// Begun, the pictures are made by the helpers while the caller is away, and
+// taken in order, each made once.
+TEST(PicturesInMaking, HelpersMakePiecesWhileTheCallerIsAway)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: the pool has no thread to help";
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::atomic<int>> made(6);
+    std::atomic<int> by_helpers{0};
+    imaging::PicturesInMaking in_making(made.size(), 2, [&](std::size_t i) {
+        ++made[i];
+        by_helpers += std::this_thread::get_id() != caller;
+        return numbered(i);
+    });
+    // However busy the machine, a helper begins within this.
+    for (int wait = 0; wait < 2000 && by_helpers == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(by_helpers, 0) << "no helper made a piece before take()";
+    const std::vector<QImage> pictures = in_making.take();
+    ASSERT_EQ(pictures.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i], 1) << "piece " << i;
+        EXPECT_EQ(number_of(pictures[i]), i);
+    }
+}
+
+TEST(PicturesInMaking, TakeRethrowsTheErrorOfTheLowestNumberedPiece)
+{
+    imaging::PicturesInMaking in_making(10, 3, [](std::size_t i) {
+        if (i == 4 || i == 7)
+            throw std::runtime_error(std::to_string(i));
+        return numbered(i);
+    });
+    try {
+        in_making.take();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "4");
+    }
+}
+
+// Dropped untaken, as when start-up fails before it needs them: the pieces
+// begun end before the drop returns, their errors go with them, and no
+// further piece begins.
+TEST(PicturesInMaking, DroppedUntakenWaitsForThePiecesBegunAndStartsNoOther)
+{
+    std::atomic<int> begun{0};
+    std::atomic<int> in_progress{0};
+    {
+        imaging::PicturesInMaking in_making(200, 2, [&](std::size_t i) {
+            ++begun;
+            ++in_progress;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            --in_progress;
+            if (i % 2)
+                throw std::runtime_error("dropped with the pictures");
+            return numbered(i);
+        });
+        for (int wait = 0; wait < 2000 && begun == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(in_progress, 0) << "a piece is still being made";
+    const int begun_when_dropped = begun;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(begun, begun_when_dropped) << "a piece began after the drop";
+    EXPECT_LT(begun_when_dropped, 200);
+}
+
 }  // namespace
