@@ -11,6 +11,7 @@
 #include <utility>
 
 #include <QRunnable>
+#include <QThread>
 #include <QThreadPool>
 
 #include "imaging/thread_handoff.h"
@@ -133,8 +134,13 @@ void share_work(std::size_t count, std::size_t helpers, const std::function<void
 {
     if (count == 0)
         return;
+    // The calling thread takes pieces too, so one fewer helper will do. A
+    // call from inside a piece, on a thread of the pool, takes none: the
+    // threads are sharing out the work around it already, and each helper
+    // more would be one more thread started, with its stack and its heap.
+    if (helper_threads().contains(QThread::currentThread()))
+        helpers = 0;
     // The pieces refer to the caller's own `piece`, which outlives the call.
-    // The calling thread takes pieces too, so one fewer helper will do.
     SharedWork work(count, std::min(helpers, count - 1), [&piece](std::size_t i) { piece(i); });
     work.finish();
 }
