@@ -62,9 +62,7 @@ Editor::Editor()
     bind_preview_resize();
     picker_.bind_colour_buttons();
     split_panes_for_the_figure();
-    // What start-up decoded, scaled and freed would otherwise stay resident,
-    // kept for pictures that come only with the user's first choice.
-    imaging::hand_back_idle_memory();
+    hand_back_what_start_up_left();
 }
 
 Editor::~Editor() = default;
@@ -79,6 +77,18 @@ void Editor::begin_decoding_pictures()
     first_composite_ = std::make_unique<imaging::PicturesInMaking>(
         1, 1, [](std::size_t) { return compose_character(default_character_traits()); });
     picker_.begin_loading_thumbnails(thumbnail_helpers);
+}
+
+// What the process's first start-up decoded, scaled and freed would
+// otherwise stay resident, kept for pictures that come only with the user's
+// first choice. An editor made after another in the same process (the tests
+// and benchmarks make many) finds what the first one kept in use again, and
+// handing it back would only have the next pictures fault it in afresh.
+void Editor::hand_back_what_start_up_left()
+{
+    static bool handed_back = false;
+    if (!std::exchange(handed_back, true))
+        imaging::hand_back_idle_memory();
 }
 
 // The icon file is written before any window exists, at every start.

@@ -89,6 +89,7 @@ private:
     void create_save_button();
     void bind_preview_resize();
     void split_panes_for_the_figure();
+    void hand_back_what_start_up_left();
     void zoom_to(double factor);
 
     CharacterTraits character_traits_;
