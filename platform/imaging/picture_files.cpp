@@ -34,6 +34,10 @@ void replace_file(const std::string& path, WriteTo write_to)
     if (!file.open())
         fail(path, "cannot write: " + file.errorString());
     write_to(file);
+    // A temporary file is the owner's alone; the picture it becomes is
+    // readable by others, as any file the user saves.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     file.close();
     if (file.error() != QFileDevice::NoError)
         fail(path, "cannot write: " + file.errorString());

@@ -2,6 +2,8 @@
 #include <fstream>
 #include <string>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <gtest/gtest.h>
 
@@ -138,6 +140,9 @@ TEST_F(PictureFiles, SavedPngReadsBackAsTheSameRgba)
     const QImage loaded = imaging::load("character.png");
     EXPECT_TRUE(loaded.hasAlphaChannel());
     EXPECT_EQ(imaging::to_rgba(loaded), picture);
+    EXPECT_EQ(QDir(".").entryList(QDir::Files), QStringList{"character.png"}) << "no temporary file is left";
+    EXPECT_TRUE(QFileInfo("character.png").permissions().testFlag(QFileDevice::ReadOther))
+        << "a saved picture is readable by others, as any the user saves";
 }
 
 TEST_F(PictureFiles, SavingIntoAMissingFolderNamesThePath)
