@@ -30,24 +30,31 @@ template <class WriteTo>
 void replace_file(const std::string& path, WriteTo write_to)
 {
     const QString name = QString::fromStdString(path);
-    QTemporaryFile file(name + QLatin1String(".XXXXXX"));
-    if (!file.open())
-        fail(path, "cannot write: " + file.errorString());
-    write_to(file);
-    // A temporary file is the owner's alone; the picture it becomes is
-    // readable by others, as any file the user saves.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        fail(path, "cannot write: " + file.errorString());
-    // Over an existing file, as the system's own rename does, in one step.
+    QString written;
+    {
+        QTemporaryFile file(name + QLatin1String(".XXXXXX"));
+        if (!file.open())
+            fail(path, "cannot write: " + file.errorString());
+        write_to(file);
+        // A temporary file is the owner's alone; the picture it becomes is
+        // readable by others, as any file the user saves.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther);
+        if (!file.flush() || file.error() != QFileDevice::NoError)
+            fail(path, "cannot write: " + file.errorString());
+        file.setAutoRemove(false);
+        written = file.fileName();
+    }
+    // Only now is the file closed: QTemporaryFile::close() keeps its handle
+    // open, and Windows moves no file that is open. The rename replaces an
+    // existing file in one step, on Windows too.
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
+    std::filesystem::rename(std::filesystem::path(written.toStdU16String()),
                             std::filesystem::path(name.toStdU16String()), error);
-    if (error)
+    if (error) {
+        QFile::remove(written);
         fail(path, "cannot write: " + QString::fromStdString(error.message()));
-    file.setAutoRemove(false);  // it has become `path`
+    }
 }
 
 using detail::Form;
