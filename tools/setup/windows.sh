@@ -3,7 +3,7 @@
 # GoogleTest for MinGW, so they are built here once, from Debian's own
 # source packages (checked by apt), into DOLLWICK_WINDOWS_DEPS/prefix, which
 # later runs reuse. Qt takes about an hour of one core. Sourced by ./setup,
-# after packages.sh.
+# after packages.sh and from_source.sh.
 
 # The build's own tools and this machine's Qt (whose moc serves), the
 # cross compiler, Wine, NSIS, and what builds the libraries from source.
@@ -17,49 +17,9 @@ windows_toolchain="$PWD/cmake/toolchains/x86_64-w64-mingw32.cmake"
 windows_jobs=$(nproc 2>/dev/null || echo 2)
 [ "$windows_jobs" -le 6 ] || windows_jobs=6
 
-# windows_step NAME COMMAND...: runs one step of the set-up, its output in
-# a log of its own, and says one line for it.
-windows_step() {
-  local name=$1; shift
-  local log=$DOLLWICK_WINDOWS_DEPS/logs/$name.log
-  echo "setup: windows: $name (log: $log)"
-  if ! "$@" >"$log" 2>&1; then
-    tail -20 "$log" >&2
-    echo "setup: windows: $name failed (log: $log)" >&2
-    return 1
-  fi
-}
-
-# add_source_lists: apt's source entries for this machine's release, in a
-# file of their own beside the others, so that apt-get source finds
-# Debian's sources while the binary lists stay as they were.
-add_source_lists() {
-  local file=/etc/apt/sources.list.d/dollwick-sources.sources suite mirror
-  [ -e "$file" ] && return
-  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
-  [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list)
-  echo "setup: windows: adding Debian's sources for $suite to $file"
-  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$mirror" "$suite" | "${as_root[@]}" tee "$file" >/dev/null
-  windows_step apt-update "${as_root[@]}" apt-get update
-}
-
-# debian_source PACKAGE VARIABLE: sets VARIABLE to the folder of Debian's
-# source of PACKAGE, fetched and unpacked by apt-get source under
-# DOLLWICK_WINDOWS_DEPS/sources/ unless an earlier run did.
-debian_source() {
-  local dir=$DOLLWICK_WINDOWS_DEPS/sources found
-  mkdir -p "$dir"
-  found=$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1)
-  if [ -z "$found" ]; then
-    add_source_lists
-    windows_step "source-$1" sh -c "cd '$dir' && apt-get source '$1'" || return 1
-    found=$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1)
-  fi
-  [ -n "$found" ] || { echo "setup: windows: no source of $1 in $dir" >&2; return 1; }
-  printf -v "$2" '%s' "$found"
-}
+# windows_step NAME COMMAND...: one step of the set-up, logged into
+# DOLLWICK_WINDOWS_DEPS/logs/ (tools/setup/from_source.sh).
+windows_step() { source_step windows "$DOLLWICK_WINDOWS_DEPS" "$@"; }
 
 # build_qtbase: Core, Gui, Widgets and Test with the platform plugins the
 # program and the tests use (windows, offscreen, minimal), the ICO reader and
@@ -69,7 +29,7 @@ debian_source() {
 build_qtbase() {
   local prefix=$DOLLWICK_WINDOWS_DEPS/prefix build=$DOLLWICK_WINDOWS_DEPS/qtbase source
   [ -e "$prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ] && return
-  debian_source qt6-base source || return 1
+  debian_source windows "$DOLLWICK_WINDOWS_DEPS" qt6-base source || return 1
   rm -rf "$build" && mkdir -p "$build"
   windows_step qtbase-configure sh -c "cd '$build' && '$source/configure' -prefix '$prefix' -release -shared \
     -xplatform win32-g++ -qt-host-path /usr -nomake tests -nomake examples -no-opengl -no-dbus \
@@ -89,7 +49,7 @@ build_qtbase() {
 build_libdeflate() {
   local prefix=$DOLLWICK_WINDOWS_DEPS/prefix source
   [ -e "$prefix/lib/libdeflate.dll.a" ] && [ -e "$prefix/bin/libdeflate.dll" ] && return
-  debian_source libdeflate source || return 1
+  debian_source windows "$DOLLWICK_WINDOWS_DEPS" libdeflate source || return 1
   windows_step libdeflate make -C "$source" -j"$windows_jobs" CC=x86_64-w64-mingw32-gcc-posix \
     AR=x86_64-w64-mingw32-ar PREFIX="$prefix" install || return 1
   cp "$source/libdeflate.lib" "$prefix/lib/libdeflate.dll.a"
