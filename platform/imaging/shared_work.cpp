@@ -1,5 +1,11 @@
 #include "imaging/shared_work.h"
 
+#include <QtGlobal>
+
+// Where Qt has threads the pieces are shared with its pool; a Qt without
+// them, as the browser's is, leaves the one thread, which does every piece.
+#if QT_CONFIG(thread)
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -183,3 +189,48 @@ void SharedWork::finish()
 }
 
 }  // namespace imaging::detail
+
+#else
+
+#include <utility>
+
+namespace imaging::detail {
+
+int core_count()
+{
+    return 1;
+}
+
+// In order, so that a failing piece is the lowest-numbered one that fails
+// and those after it are skipped.
+void share_work(std::size_t count, std::size_t, const std::function<void(std::size_t)>& piece)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        piece(i);
+}
+
+// With no helper to begin any piece, all wait for finish(); dropped
+// unfinished, the work does none.
+struct Batch {
+    std::size_t count;
+    std::function<void(std::size_t)> piece;
+};
+
+SharedWork::SharedWork(std::size_t count, std::size_t, std::function<void(std::size_t)> piece)
+    : batch_(std::make_shared<Batch>(Batch{count, std::move(piece)}))
+{
+}
+
+SharedWork::~SharedWork() = default;
+
+void SharedWork::finish()
+{
+    if (!batch_)
+        return;
+    const std::shared_ptr<Batch> batch = std::move(batch_);
+    share_work(batch->count, 0, batch->piece);
+}
+
+}  // namespace imaging::detail
+
+#endif

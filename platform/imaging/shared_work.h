@@ -1,5 +1,6 @@
 // Sharing a few pieces of work between the calling thread and threads of
-// Qt's thread pool, each piece done exactly once.
+// Qt's thread pool, each piece done exactly once. Where Qt has no threads
+// (the browser's), the calling thread does them all, one after the other.
 #pragma once
 
 #include <cstddef>
