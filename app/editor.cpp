@@ -18,6 +18,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/handler_guard.h"
 #include "imaging/idle_memory.h"
+#include "toolkit/offered_file.h"
 #include "imaging/picture.h"
 #include "imaging/side_by_side.h"
 #include "toolkit/window_icon.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr const char* icon_source = "icon.png";
 constexpr const char* window_icon_file = "Temp/icon.ico";
 constexpr const char* saved_character_file = "Temp/character.png";
+constexpr const char* saved_character_download = "character.png";
 constexpr int initial_width = 850;
 constexpr int initial_height = 400;
 // Room around the figure at zoom 1 in the initial split of the panes.
@@ -258,6 +260,7 @@ void Editor::zoom_to(double factor)
 void Editor::save_char() const
 {
     imaging::save_png(orig_image_, saved_character_file);
+    platform::offer_file(saved_character_file, saved_character_download);
 }
 
 // The value stays stored when its composition fails.

@@ -2,8 +2,9 @@
 // as a request to close a window, like its close button: the main loop then
 // returns and the program ends as after any close, cleaning up on the way.
 // On Windows the same goes for the console's events: Ctrl+C, Ctrl+Break,
-// closing the console, logging off and shutting down. One source per system:
-// close_on_signals_posix.cpp, close_on_signals_windows.cpp.
+// closing the console, logging off and shutting down; a page in a browser has
+// neither. One source per system: close_on_signals_posix.cpp,
+// close_on_signals_windows.cpp, close_on_signals_browser.cpp.
 #pragma once
 
 #include <QObject>
