@@ -32,6 +32,19 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fvect-cost-model=dynamic)
 endif()
+# In a browser build the program's failures are exceptions still, caught by
+# its handlers, and emscripten catches none unless asked, at compiling and
+# at linking alike. Qt, built without them, asks its programs' links to
+# catch none: the request of ours comes last on the line, after Qt's.
+if(EMSCRIPTEN)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+  string(APPEND CMAKE_CXX_LINK_EXECUTABLE " -sDISABLE_EXCEPTION_CATCHING=0")
+  # Every program of a browser build but the page runs under node.js (the
+  # tests, the fuzz targets' replays): on the machine's own files, and
+  # ending with main()'s status. The page takes both back (app/).
+  add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1)
+endif()
 if(DOLLWICK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "DOLLWICK_FUZZ needs Clang, for libFuzzer: configure with -DCMAKE_CXX_COMPILER=clang++")
