@@ -11,6 +11,7 @@
 #include "tests/platform/pixels.h"
 #include "tests/platform/png_bytes.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -183,6 +184,8 @@ TEST(Pictures, NewRgbaIsFilledAndNotBelowOnePixel)
 
 TEST(Pictures, DisplayableKeepsSizeAndAlpha)
 {
+    if (test_support::under_node)
+        GTEST_SKIP() << "a displayable picture is the GUI's, and node.js has no page for Qt's GUI";
     const QPixmap shown = imaging::displayable(rgba_picture(2, 1, {{0, 0, 255, 255}, {255, 0, 0, 0}}));
     EXPECT_EQ(shown.size(), QSize(2, 1));
     EXPECT_TRUE(shown.hasAlphaChannel());

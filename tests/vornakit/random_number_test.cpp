@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -197,14 +198,23 @@ ExampleRun run_example(const QStringList& arguments)
             QString::fromStdString(process.errors())};
 }
 
-TEST(RandomExample, PrintsOneNumberPerSeed)
+class RandomExample : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (test_support::under_node)
+            GTEST_SKIP() << "node.js starts no child process for a WebAssembly program";
+    }
+};
+
+TEST_F(RandomExample, PrintsOneNumberPerSeed)
 {
     const ExampleRun run = run_example({"2", "-12345", "-9223372036854775808", "0"});
     EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
     EXPECT_EQ(run.lines, QStringList({"79224438396349", "64", QString::number(seeded(INT64_MIN).value()), "0"}));
 }
 
-TEST(RandomExample, RejectsWhatIsNotASeed)
+TEST_F(RandomExample, RejectsWhatIsNotASeed)
 {
     for (const QString bad : {"12x", "", "9223372036854775808", "1.5"}) {
         const ExampleRun run = run_example({"1", bad});
@@ -215,7 +225,7 @@ TEST(RandomExample, RejectsWhatIsNotASeed)
 
 // The number of a second while the example ran: on a busy machine, or under
 // an emulator, starting it may take longer than a second.
-TEST(RandomExample, WithoutSeedsPrintsTheNumberOfThisSecond)
+TEST_F(RandomExample, WithoutSeedsPrintsTheNumberOfThisSecond)
 {
     const std::int64_t before = seconds_now();
     const ExampleRun run = run_example({});
