@@ -1,0 +1,357 @@
+#!/usr/bin/python3
+"""Loads the page in headless Chromium from a loopback server and checks it
+as a user would see it: the figure on blue and the thumbnails of the four
+strips; then a click on a thumbnail changes the figure, a wheel notch over
+the preview zooms it, the window follows the page's new size, and Save
+offers character.png as a download.
+
+    check_page.py PAGE WORK_FOLDER
+
+PAGE is the page's HTML file, whose folder Python's own http.server serves;
+Chromium is driven through its DevTools protocol, over a WebSocket. Each
+stage's screenshot is left in WORK_FOLDER (first-frame.png, ...), and the
+download in WORK_FOLDER/downloads/.
+Run by Debian's Python, which has the WebSocket client and PIL."""
+
+import base64
+import functools
+import http.server
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+from PIL import Image
+
+WIDTH, HEIGHT = 1280, 800
+PREVIEW_BLUE = (0, 0, 255)
+FIRST_FRAME_SECONDS = 90
+CHANGE_SECONDS = 20
+
+
+class DevToolsError(Exception):
+    pass
+
+
+def fail(message):
+    print(f"check_page: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+# The page's files, served on the loopback address at a free port.
+def serve(folder):
+    class QuietHandler(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Chromium:
+    """A headless Chromium with one page, and the DevTools calls on it."""
+
+    def __init__(self, profile):
+        self.process = subprocess.Popen(
+            ["chromium", "--headless=new", "--no-sandbox", "--no-first-run",
+             "--remote-debugging-port=0", "--remote-allow-origins=*",
+             f"--user-data-dir={profile}", f"--window-size={WIDTH},{HEIGHT}",
+             # WebGL on the CPU, where the machine has no GPU.
+             "--enable-unsafe-swiftshader", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port = self._port(profile)
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
+            pages = [t for t in json.load(answer) if t["type"] == "page"]
+        self.socket = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60)
+        self.last_id = 0
+        self.console = []
+
+    @staticmethod
+    def _port(profile):
+        active = os.path.join(profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if os.path.exists(active):
+                with open(active) as lines:
+                    first = lines.readline().strip()
+                if first:
+                    return int(first)
+            time.sleep(0.1)
+        fail("Chromium did not open its DevTools port")
+
+    def call(self, method, **params):
+        self.last_id += 1
+        self.socket.send(json.dumps({"id": self.last_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.last_id:
+                if "error" in message:
+                    raise DevToolsError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            if message.get("method") == "Runtime.consoleAPICalled":
+                self.console.append(" ".join(str(a.get("value", "")) for a in message["params"]["args"]))
+
+    def screenshot(self):
+        # While a navigation commits, the page has no frame to take.
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                data = self.call("Page.captureScreenshot", format="png")["data"]
+                break
+            except DevToolsError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
+        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def wheel(self, x, y, delta_y):
+        self.call("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=delta_y)
+
+    def close(self):
+        self.socket.close()
+        self.process.terminate()
+        self.process.wait(timeout=30)
+
+
+def is_blue(pixel):
+    return all(abs(a - b) <= 8 for a, b in zip(pixel, PREVIEW_BLUE))
+
+
+def is_skin(pixel):
+    # The bare heads and arms: a light peach, red above green above blue.
+    r, g, b = pixel
+    return r > 200 and 150 < g < 225 and 110 < b < 200 and r - g > 15 and g - b > 10
+
+
+def blue_box(picture):
+    """The bounding box of the preview's blue, or None."""
+    pixels = picture.load()
+    width, height = picture.size
+    xs, ys = [], []
+    for y in range(0, height, 4):
+        for x in range(0, width, 4):
+            if is_blue(pixels[x, y]):
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 500:
+        return None
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def figure_pixels(picture, box):
+    """The pixels inside the preview that are not its blue: the figure."""
+    pixels = picture.load()
+    left, top, right, bottom = box
+    return [(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2) if not is_blue(pixels[x, y])]
+
+
+def skin_blobs(picture, box):
+    """Clusters of skin-coloured pixels in `box`, each as its bounding box, by
+    a flood fill over a grid of every other pixel."""
+    pixels = picture.load()
+    left, top, right, bottom = box
+    step = 2
+    skin = {(x, y) for y in range(top, bottom, step) for x in range(left, right, step) if is_skin(pixels[x, y])}
+    blobs = []
+    while skin:
+        seed = skin.pop()
+        todo, members = [seed], [seed]
+        while todo:
+            x, y = todo.pop()
+            for near in ((x + step, y), (x - step, y), (x, y + step), (x, y - step)):
+                if near in skin:
+                    skin.remove(near)
+                    todo.append(near)
+                    members.append(near)
+        if len(members) >= 40:
+            xs = [p[0] for p in members]
+            ys = [p[1] for p in members]
+            blobs.append((min(xs), min(ys), max(xs) + 1, max(ys) + 1))
+    return blobs
+
+
+def shows_the_window(picture):
+    """Why the picture is not the window, or None when it is: a blue preview
+    on the left holding a figure, and thumbnails in strips on its right."""
+    box = blue_box(picture)
+    if box is None:
+        return "no blue preview"
+    left, top, right, bottom = box
+    width, height = picture.size
+    if right - left < width // 8 or bottom - top < height // 3:
+        return f"the blue is too small: {box}"
+    figure = figure_pixels(picture, box)
+    if len(figure) < 400:
+        return "no figure on the blue"
+    centre = sum(p[0] for p in figure) / len(figure)
+    if abs(centre - (left + right) / 2) > (right - left) / 4:
+        return f"the figure is off the preview's middle: {centre:.0f} in {box}"
+    thumbnails = thumbnail_rows(picture, box)
+    if len(thumbnails) < 2 or sum(len(row) for row in thumbnails) < 6:
+        return f"too few thumbnails beside the preview: {thumbnails}"
+    return None
+
+
+def thumbnail_rows(picture, box):
+    """The heads among the thumbnails right of the preview, in rows (strips)
+    from the top, each row's from the left."""
+    width, height = picture.size
+    blobs = skin_blobs(picture, (box[2] + 4, 0, width, height))
+    heads = sorted((b for b in blobs if 12 <= b[2] - b[0] <= 120 and 12 <= b[3] - b[1] <= 120), key=lambda b: b[1])
+    rows = []
+    for head in heads:
+        if rows and abs(rows[-1][0][1] - head[1]) < 30:
+            rows[-1].append(head)
+        else:
+            rows.append([head])
+    return [sorted(row) for row in rows]
+
+
+def colour_count(picture, box, wanted):
+    pixels = picture.load()
+    left, top, right, bottom = box
+    return sum(1 for y in range(top, bottom, 2) for x in range(left, right, 2) if wanted(pixels[x, y]))
+
+
+def is_yellow(pixel):
+    r, g, b = pixel
+    return r > 200 and g > 170 and b < 120
+
+
+def wait_for(chromium, test, seconds, what):
+    deadline = time.monotonic() + seconds
+    while True:
+        picture = chromium.screenshot()
+        if test(picture):
+            return picture
+        if time.monotonic() > deadline:
+            return fail_with(picture, what)
+        time.sleep(0.2)
+
+
+failed_picture_folder = None
+
+
+def fail_with(picture, what):
+    if failed_picture_folder:
+        picture.save(os.path.join(failed_picture_folder, "failed.png"))
+    fail(what)
+
+
+def main():
+    global failed_picture_folder
+    if len(sys.argv) != 3:
+        fail("usage: check_page.py PAGE WORK_FOLDER")
+    page, work = sys.argv[1], sys.argv[2]
+    failed_picture_folder = work
+    for old in ("failed.png",):
+        if os.path.exists(os.path.join(work, old)):
+            os.remove(os.path.join(work, old))
+    downloads = os.path.join(work, "downloads")
+    shutil.rmtree(downloads, ignore_errors=True)
+    os.makedirs(downloads)
+    server = serve(os.path.dirname(os.path.abspath(page)))
+    profile = tempfile.mkdtemp(prefix="dollwick-chromium-")
+    chromium = Chromium(profile)
+    try:
+        chromium.call("Page.enable")
+        chromium.call("Runtime.enable")
+        chromium.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=os.path.abspath(downloads))
+        url = f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(page)}"
+
+        # The first frame that shows the window.
+        started = time.monotonic()
+        chromium.call("Page.navigate", url=url)
+        deadline = started + FIRST_FRAME_SECONDS
+        while True:
+            picture = chromium.screenshot()
+            why_not = shows_the_window(picture)
+            if why_not is None:
+                break
+            if time.monotonic() > deadline:
+                fail_with(picture, f"no window after {FIRST_FRAME_SECONDS} s: {why_not}; console: {chromium.console[-5:]}")
+            time.sleep(0.1)
+        first_frame = time.monotonic() - started
+        picture.save(os.path.join(work, "first-frame.png"))
+        box = blue_box(picture)
+        rows = thumbnail_rows(picture, box)
+        print(f"first frame after {first_frame:.2f} s: the preview {box}, "
+              f"thumbnail heads per strip {[len(r) for r in rows]}")
+
+        # A click on the third hair thumbnail, Blonde (Spiky): yellow hair.
+        if len(rows[0]) < 3:
+            fail(f"fewer than three hair thumbnails: {rows[0]}")
+        yellow_before = colour_count(picture, box, is_yellow)
+        head = rows[0][2]
+        chromium.click((head[0] + head[2]) / 2, (head[1] + head[3]) / 2)
+        picture = wait_for(chromium, lambda p: colour_count(p, blue_box(p) or box, is_yellow) > yellow_before + 200,
+                           CHANGE_SECONDS, "the click on Blonde (Spiky) left the hair as it was")
+        picture.save(os.path.join(work, "after-click.png"))
+        print("a click on Blonde (Spiky) gave the figure yellow hair")
+
+        # A wheel notch up over the preview: a bigger figure.
+        size_before = len(figure_pixels(picture, box))
+        chromium.wheel((box[0] + box[2]) / 2, (box[1] + box[3]) / 2, -120)
+        picture = wait_for(chromium, lambda p: len(figure_pixels(p, blue_box(p) or box)) > size_before * 1.1,
+                           CHANGE_SECONDS, "a wheel notch over the preview left the figure's size as it was")
+        picture.save(os.path.join(work, "after-wheel.png"))
+        print("a wheel notch zoomed the figure in")
+
+        # A smaller page: the window follows, and the preview with it.
+        chromium.call("Emulation.setDeviceMetricsOverride", width=900, height=600, deviceScaleFactor=1, mobile=False)
+        picture = wait_for(chromium, lambda p: p.size == (900, 600) and (blue_box(p) or box)[3] <= 600
+                           and shows_the_window(p) is None, CHANGE_SECONDS,
+                           "the window did not follow the page's new size")
+        picture.save(os.path.join(work, "smaller-page.png"))
+        print(f"the window follows the page: the preview {blue_box(picture)} in 900x600")
+
+        # Save: the picture comes as a download named character.png.
+        save = save_button(picture, blue_box(picture))
+        chromium.click(*save)
+        saved = os.path.join(downloads, "character.png")
+        deadline = time.monotonic() + CHANGE_SECONDS
+        while not os.path.exists(saved) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        if not os.path.exists(saved):
+            fail(f"Save offered no character.png (downloads: {os.listdir(downloads)})")
+        time.sleep(0.5)
+        download = Image.open(saved)
+        if download.mode != "RGBA":
+            fail(f"the download is {download.mode}, not RGBA")
+        yellow = sum(1 for p in download.convert("RGB").getdata() if is_yellow(p))
+        if yellow < 200:
+            fail("the downloaded figure has not the yellow hair chosen")
+        print(f"Save offered character.png, {download.size[0]}x{download.size[1]} RGBA, with the yellow hair")
+    finally:
+        chromium.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def save_button(picture, box):
+    """The middle of the Save button: the light row band under the preview."""
+    left, top, right, bottom = box
+    x = (left + right) / 2
+    pixels = picture.load()
+    for y in range(bottom + 2, picture.size[1]):
+        r, g, b = pixels[int(x), y]
+        if r > 200 and g > 200 and b > 200:
+            return x, min(y + 8, picture.size[1] - 2)
+    fail("no Save button under the preview")
+
+
+if __name__ == "__main__":
+    main()
