@@ -40,11 +40,12 @@ if(EMSCRIPTEN)
   add_compile_options(-fexceptions)
   add_link_options(-fexceptions)
   string(APPEND CMAKE_CXX_LINK_EXECUTABLE " -sDISABLE_EXCEPTION_CATCHING=0")
-  # Every program of a browser build but the page runs under node.js (the
-  # tests, the fuzz targets' replays): on the machine's own files, and
-  # ending with main()'s status. The page takes both back (app/).
-  add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1)
 endif()
+# How the programs of a browser build that run under node.js link (the
+# tests, the fuzz targets' replays; their folders add these): on the
+# machine's own files, and ending with main()'s status.
+set(DOLLWICK_UNDER_NODE_LINK_OPTIONS -lnodefs.js "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/tools/web/machine_files.js"
+  -sEXIT_RUNTIME=1)
 if(DOLLWICK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "DOLLWICK_FUZZ needs Clang, for libFuzzer: configure with -DCMAKE_CXX_COMPILER=clang++")

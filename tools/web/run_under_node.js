@@ -2,7 +2,8 @@
 //   node run_under_node.js PROGRAM.js ARGUMENTS...
 // Qt links its programs as a module whose factory starts them (MODULARIZE);
 // this calls it with the arguments. The test programs are linked to exit
-// with main's status and to work on the machine's own files (NODERAWFS).
+// with main's status and to work on the machine's own files
+// (machine_files.js).
 'use strict';
 const path = require('path');
 
