@@ -10,6 +10,7 @@
 #include "imaging/picture.h"
 #include "imaging/pixel_pool.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ const std::uint8_t* acquired_on_another_thread(std::size_t size)
 
 TEST(PixelPool, ABlockHandedBackServesTheNextOfItsSizeOnAnyThread)
 {
+    if (test_support::under_node)
+        GTEST_SKIP() << "the browser's build has one thread, and starts no other";
     const std::size_t size = 3 * pooled_from_bytes + 8;
     const std::uint8_t* first = acquired_on_another_thread(size);
     EXPECT_EQ(acquired_on_another_thread(size), first);

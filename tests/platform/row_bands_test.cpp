@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/row_bands.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ TEST(RowBands, AnExceptionFromAnyBandReachesTheCallerAfterEveryBandHasStopped)
 // once and the helpers are busy with another's.
 TEST(RowBands, CoverEveryRowOnceFromSimultaneousCallers)
 {
+    if (test_support::under_node)
+        GTEST_SKIP() << "the browser's build has one thread, and starts no other";
     std::atomic<int> wrong{0};
     std::vector<std::thread> callers;
     for (int t = 0; t < 3; ++t)

@@ -10,6 +10,7 @@
 
 #include "imaging/side_by_side.h"
 #include "tests/platform/pixels.h"
+#include "tests/support/this_system.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ TEST(SideBySide, MakesEveryPieceOnceAndNoneAfterReturning)
 // their own pictures.
 TEST(SideBySide, NestedAndSimultaneousCallsEachGetTheirPieces)
 {
+    if (test_support::under_node)
+        GTEST_SKIP() << "the browser's build has one thread, and starts no other";
     const auto nested = [](std::size_t i) {
         const std::vector<QImage> inner = make_side_by_side(3, [i](std::size_t j) { return numbered(10 * i + j); });
         return inner[2];
