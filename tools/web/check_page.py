@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Loads the page in headless Chromium from a loopback server and checks it
 as a user would see it: the figure on blue and the thumbnails of the four
-strips; then a click on a thumbnail changes the figure, a wheel notch over
-the preview zooms it, the window follows the page's new size, and Save
-offers character.png as a download.
+strips; then a click on a thumbnail changes the figure, a colour menu opens
+at the pointer and its entry chooses, a wheel notch over the preview zooms
+the figure, the window follows the page's new size, and Save offers
+character.png as a download.
 
     check_page.py PAGE WORK_FOLDER
 
@@ -30,7 +31,8 @@ import urllib.request
 import websocket
 from PIL import Image
 
-WIDTH, HEIGHT = 1280, 800
+# Tall enough for a colour menu to open below the pointer.
+WIDTH, HEIGHT = 1280, 1000
 PREVIEW_BLUE = (0, 0, 255)
 FIRST_FRAME_SECONDS = 90
 CHANGE_SECONDS = 20
@@ -226,6 +228,35 @@ def colour_count(picture, box, wanted):
     return sum(1 for y in range(top, bottom, 2) for x in range(left, right, 2) if wanted(pixels[x, y]))
 
 
+def is_pink(pixel):
+    r, g, b = pixel
+    return r > 220 and 120 < g < 200 and 150 < b < 225 and b > g
+
+
+def is_red(pixel):
+    r, g, b = pixel
+    return r > 190 and g < 90 and b < 90
+
+
+def colour_cluster(picture, box, wanted):
+    """The bounding box of the first sizeable cluster of `wanted` pixels in
+    `box`, row by row from the top, or None."""
+    pixels = picture.load()
+    left, top, right, bottom = box
+    for y in range(top, bottom, 2):
+        for x in range(left, right, 2):
+            if wanted(pixels[x, y]):
+                xs, ys = [], []
+                for yy in range(y, min(y + 60, bottom)):
+                    for xx in range(max(left, x - 40), min(x + 60, right)):
+                        if wanted(pixels[xx, yy]):
+                            xs.append(xx)
+                            ys.append(yy)
+                if len(xs) >= 60:
+                    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+    return None
+
+
 def is_yellow(pixel):
     r, g, b = pixel
     return r > 200 and g > 170 and b < 120
@@ -272,6 +303,9 @@ def main():
         chromium.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=os.path.abspath(downloads))
         url = f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(page)}"
 
+        chromium.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+                      mobile=False)
+
         # The first frame that shows the window.
         started = time.monotonic()
         chromium.call("Page.navigate", url=url)
@@ -301,6 +335,28 @@ def main():
                            CHANGE_SECONDS, "the click on Blonde (Spiky) left the hair as it was")
         picture.save(os.path.join(work, "after-click.png"))
         print("a click on Blonde (Spiky) gave the figure yellow hair")
+
+        # A click on Shirt Color opens its menu with its top-left corner at
+        # the pointer; a click on the menu's red entry gives a red shirt.
+        shirt = colour_cluster(picture, (box[2] + 4, rows[-1][0][3], picture.size[0], picture.size[1]), is_pink)
+        if shirt is None:
+            fail("no Shirt Color thumbnail under the faces")
+        pointer = ((shirt[0] + shirt[2]) // 2, (shirt[1] + shirt[3]) // 2)
+        menu_area = (pointer[0], pointer[1], min(pointer[0] + 200, picture.size[0]), picture.size[1])
+        red_before = colour_count(picture, menu_area, is_red)
+        chromium.click(*pointer)
+        picture = wait_for(chromium, lambda p: colour_count(p, menu_area, is_red) > red_before + 100,
+                           CHANGE_SECONDS, "Shirt Color opened no menu at the pointer")
+        picture.save(os.path.join(work, "shirt-menu.png"))
+        red_entry = colour_cluster(picture, menu_area, is_red)
+        if red_entry[0] - pointer[0] > 60 or red_entry[1] - pointer[1] > 160:
+            fail(f"the menu's red entry {red_entry} is far from the pointer {pointer}")
+        red_in_preview = colour_count(picture, box, is_red)
+        chromium.click((red_entry[0] + red_entry[2]) / 2, (red_entry[1] + red_entry[3]) / 2)
+        picture = wait_for(chromium, lambda p: colour_count(p, box, is_red) > red_in_preview + 300,
+                           CHANGE_SECONDS, "the menu's red entry gave the figure no red shirt")
+        picture.save(os.path.join(work, "red-shirt.png"))
+        print(f"Shirt Color opened its menu at the pointer {pointer}; its red entry gave a red shirt")
 
         # A wheel notch up over the preview: a bigger figure.
         size_before = len(figure_pixels(picture, box))
