@@ -14,9 +14,6 @@ web_test_packages=(googletest chromium python3 python3-websocket python3-pil)
 
 # Where the libraries go; the presets find them by this name.
 export DOLLWICK_WEB_DEPS="$PWD/build-web-deps"
-# emscripten's own tools run on node.js and load Debian's modules (acorn),
-# which a node.js from elsewhere, first on PATH, would not look for.
-export NODE_PATH=/usr/share/nodejs
 emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # The machine is shared: four jobs at most.
 web_jobs=$(nproc 2>/dev/null || echo 2)
@@ -84,6 +81,9 @@ prepare_web() {
   local wanted=("${web_packages[@]}")
   [ "${1:-}" != tests ] || wanted+=("${web_test_packages[@]}")
   install_missing_packages "${wanted[@]}"
+  # emscripten's own tools run on node.js and load Debian's modules (acorn),
+  # which a node.js from elsewhere, first on the PATH, would not look for.
+  export NODE_PATH=/usr/share/nodejs
   mkdir -p "$DOLLWICK_WEB_DEPS/logs"
   make_emsdk
   build_web_qtbase
