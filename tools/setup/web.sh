@@ -52,14 +52,23 @@ build_web_qtbase() {
   web_step qtbase-install cmake --install "$build"
 }
 
-# build_web_libdeflate: with its own Makefile, static alone, as a
-# WebAssembly program links every library.
+# build_web_libdeflate: static alone, as a WebAssembly program links every
+# library; with its own Makefile up to 1.14 (Debian 12), with CMake from 1.15
+# on (Debian 13), whose programs are left out.
 build_web_libdeflate() {
-  local prefix=$DOLLWICK_WEB_DEPS/prefix source
+  local prefix=$DOLLWICK_WEB_DEPS/prefix build=$DOLLWICK_WEB_DEPS/libdeflate source
   [ -e "$prefix/lib/libdeflate.a" ] && return
   debian_source web "$DOLLWICK_WEB_DEPS" libdeflate source || return 1
-  web_step libdeflate make -C "$source" -j"$web_jobs" CC=emcc AR=emar DISABLE_SHARED=1 \
-    PREFIX="$prefix" install
+  if [ ! -e "$source/CMakeLists.txt" ]; then
+    web_step libdeflate make -C "$source" -j"$web_jobs" CC=emcc AR=emar DISABLE_SHARED=1 \
+      PREFIX="$prefix" install
+    return
+  fi
+  web_step libdeflate-configure cmake -S "$source" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DLIBDEFLATE_BUILD_SHARED_LIB=OFF -DLIBDEFLATE_BUILD_GZIP=OFF || return 1
+  web_step libdeflate-build cmake --build "$build" --parallel "$web_jobs" || return 1
+  web_step libdeflate-install cmake --install "$build"
 }
 
 # build_web_googletest: GoogleTest and GoogleMock from Debian's copy of
