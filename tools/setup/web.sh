@@ -8,9 +8,10 @@
 # CMake packages the browser's Qt builds on), emscripten and the node.js it
 # runs, and what builds the libraries from source; for the tests GoogleTest's
 # source, and Chromium with Python, its loopback server and a DevTools
-# client over a WebSocket, and PIL, which reads the page's screenshots.
+# client over a WebSocket, and netpbm, whose pngtopam reads the page's
+# screenshots.
 web_packages=("${build_packages[@]}" emscripten nodejs dpkg-dev qt6-base-dev-tools)
-web_test_packages=(googletest chromium python3 python3-websocket python3-pil)
+web_test_packages=(googletest chromium python3 python3-websocket netpbm)
 
 # Where the libraries go; the presets find them by this name.
 export DOLLWICK_WEB_DEPS="$PWD/build-web-deps"

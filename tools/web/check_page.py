@@ -12,12 +12,11 @@ PAGE is the page's HTML file, whose folder Python's own http.server serves;
 Chromium is driven through its DevTools protocol, over a WebSocket. Each
 stage's screenshot is left in WORK_FOLDER (first-frame.png, ...), and the
 download in WORK_FOLDER/downloads/.
-Run by Debian's Python, which has the WebSocket client and PIL."""
+Run by Debian's Python, which has the WebSocket client; netpbm reads the screenshots."""
 
 import base64
 import functools
 import http.server
-import io
 import json
 import os
 import shutil
@@ -29,7 +28,7 @@ import time
 import urllib.request
 
 import websocket
-from PIL import Image
+from png_picture import Picture
 
 # Tall enough for a colour menu to open below the pointer.
 WIDTH, HEIGHT = 1280, 1000
@@ -113,7 +112,7 @@ class Chromium:
                 if time.monotonic() > deadline:
                     raise
                 time.sleep(0.1)
-        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+        return Picture(base64.b64decode(data))
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
@@ -140,7 +139,7 @@ def is_skin(pixel):
 
 def blue_box(picture):
     """The bounding box of the preview's blue, or None."""
-    pixels = picture.load()
+    pixels = picture
     width, height = picture.size
     xs, ys = [], []
     for y in range(0, height, 4):
@@ -155,7 +154,7 @@ def blue_box(picture):
 
 def figure_pixels(picture, box):
     """The pixels inside the preview that are not its blue: the figure."""
-    pixels = picture.load()
+    pixels = picture
     left, top, right, bottom = box
     return [(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2) if not is_blue(pixels[x, y])]
 
@@ -163,7 +162,7 @@ def figure_pixels(picture, box):
 def skin_blobs(picture, box):
     """Clusters of skin-coloured pixels in `box`, each as its bounding box, by
     a flood fill over a grid of every other pixel."""
-    pixels = picture.load()
+    pixels = picture
     left, top, right, bottom = box
     step = 2
     skin = {(x, y) for y in range(top, bottom, step) for x in range(left, right, step) if is_skin(pixels[x, y])}
@@ -223,7 +222,7 @@ def thumbnail_rows(picture, box):
 
 
 def colour_count(picture, box, wanted):
-    pixels = picture.load()
+    pixels = picture
     left, top, right, bottom = box
     return sum(1 for y in range(top, bottom, 2) for x in range(left, right, 2) if wanted(pixels[x, y]))
 
@@ -241,7 +240,7 @@ def is_red(pixel):
 def colour_cluster(picture, box, wanted):
     """The bounding box of the first sizeable cluster of `wanted` pixels in
     `box`, row by row from the top, or None."""
-    pixels = picture.load()
+    pixels = picture
     left, top, right, bottom = box
     for y in range(top, bottom, 2):
         for x in range(left, right, 2):
@@ -384,10 +383,10 @@ def main():
         if not os.path.exists(saved):
             fail(f"Save offered no character.png (downloads: {os.listdir(downloads)})")
         time.sleep(0.5)
-        download = Image.open(saved)
+        download = Picture.open(saved)
         if download.mode != "RGBA":
             fail(f"the download is {download.mode}, not RGBA")
-        yellow = sum(1 for p in download.convert("RGB").getdata() if is_yellow(p))
+        yellow = sum(1 for p in download.pixels() if is_yellow(p))
         if yellow < 200:
             fail("the downloaded figure has not the yellow hair chosen")
         print(f"Save offered character.png, {download.size[0]}x{download.size[1]} RGBA, with the yellow hair")
@@ -401,7 +400,7 @@ def save_button(picture, box):
     """The middle of the Save button: the light row band under the preview."""
     left, top, right, bottom = box
     x = (left + right) / 2
-    pixels = picture.load()
+    pixels = picture
     for y in range(bottom + 2, picture.size[1]):
         r, g, b = pixels[int(x), y]
         if r > 200 and g > 200 and b > 200:
