@@ -1,12 +1,22 @@
 #include "tests/support/scratch_directory.h"
 
+#include <cerrno>
+#include <optional>
+#include <string>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
+#endif
 
 namespace test_support {
 
@@ -29,6 +39,38 @@ fs::path new_folder_in(const fs::path& parent, const std::string& prefix)
     throw std::runtime_error("cannot create a scratch directory in " + parent.string());
 }
 
+constexpr const char* root_prefix = "dollwick-test-";
+
+// Whether a process of that number runs. Only a clear "no such process"
+// counts as ended: one of another user, or a system that cannot tell,
+// keeps its root.
+bool process_runs(long long pid)
+{
+#ifdef _WIN32
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return runs;
+#else
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+#endif
+}
+
+// The process number in a root's name ("dollwick-test-PID-RANDOM"), or
+// none for a name of another form.
+std::optional<long long> owner_of(const std::string& name)
+{
+    if (name.rfind(root_prefix, 0) != 0)
+        return std::nullopt;
+    const std::string rest = name.substr(std::char_traits<char>::length(root_prefix));
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash > 18 || rest.find_first_not_of("0123456789") != dash)
+        return std::nullopt;
+    return std::stoll(rest.substr(0, dash));
+}
+
 // Every scratch directory lies in one root folder of the test program,
 // which the program removes, with all in it, when it ends. The processes it
 // starts, a death test's child among them, take the same root from the
@@ -43,7 +85,9 @@ public:
             path_ = fs::path(QString::fromLocal8Bit(inherited).toStdU16String());
             return;
         }
-        path_ = new_folder_in(fs::temp_directory_path(), "dollwick-test-");
+        const fs::path temporary = fs::temp_directory_path();
+        remove_roots_of_ended_programs(temporary);
+        path_ = new_folder_in(temporary, root_prefix + std::to_string(QCoreApplication::applicationPid()) + "-");
         owned_ = true;
         qputenv(root_variable, QString::fromStdU16String(path_.u16string()).toLocal8Bit());
     }
@@ -70,6 +114,24 @@ const fs::path& scratch_root()
 }
 
 }  // namespace
+
+// A program killed from outside (a test run's time limit, a crash, Ctrl+C)
+// ends past the destructor that removes its root, so each program that
+// makes a root first removes those whose programs have ended. A browser's
+// build runs every program under one process number, and leaves them.
+void remove_roots_of_ended_programs(const fs::path& folder)
+{
+#ifndef __EMSCRIPTEN__
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::optional<long long> owner = owner_of(entry.path().filename().string());
+        if (owner && entry.is_directory(error) && !process_runs(*owner))
+            fs::remove_all(entry.path(), error);
+    }
+#else
+    (void)folder;
+#endif
+}
 
 void prepare_scratch_root()
 {

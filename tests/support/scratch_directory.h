@@ -1,7 +1,8 @@
 // A fresh temporary directory that a test works in; the previous working
 // directory comes back and the directory is removed when the test ends. All
 // of a test program's lie in one root folder, removed when the program ends,
-// with what its children left there, even those that ended with _Exit.
+// with what its children left there, even those that ended with _Exit; the
+// next test program removes the root of one that was killed.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +15,11 @@ namespace test_support {
 // afresh, then finds it even when the test makes its first scratch directory
 // in the child alone.
 void prepare_scratch_root();
+
+// Removes the root folders in `folder` of test programs that have ended
+// without removing their own, as one killed from outside does. Every
+// program that makes a root does so first.
+void remove_roots_of_ended_programs(const std::filesystem::path& folder);
 
 class ScratchDirectory {
 public:

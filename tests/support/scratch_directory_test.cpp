@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include <QCoreApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,33 @@ TEST(ScratchDirectory, LiesInTheProgramsRootAndGoesWithIt)
         EXPECT_EQ(made.parent_path(), fs::path(scratch_root()));
     }
     EXPECT_FALSE(fs::exists(made));
+}
+
+// A root of a program that was killed goes when the next program makes
+// its own; the roots of running programs, and whatever else lies there, stay.
+TEST(ScratchDirectory, TheRootsOfEndedProgramsGoAndAllElseStays)
+{
+    const test_support::ScratchDirectory scratch;
+    // No process has a number this large, on Linux or on Windows.
+    const std::string ended = "2147483644";
+    const std::string running = std::to_string(QCoreApplication::applicationPid());
+    const struct {
+        std::string name;
+        bool folder;
+        bool stays;
+    } cases[] = {
+        {"dollwick-test-" + ended + "-1", true, false},
+        {"dollwick-test-" + running + "-2", true, true},
+        {"dollwick-test-" + ended + "-3", false, true},
+        {"dollwick-test-3", true, true},
+        {"dollwick-test-x1-3", true, true},
+        {"other-" + ended + "-4", true, true},
+    };
+    for (const auto& c : cases)
+        scratch.write_file(c.folder ? c.name + "/Temp/left.png" : c.name, "x");
+    test_support::remove_roots_of_ended_programs(scratch.path());
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(scratch.path() / c.name), c.stays) << c.name;
 }
 
 // The child runs this test afresh, as GoogleTest's thread-safe death tests
