@@ -1,27 +1,13 @@
 // The floor that Dollwick's start-up is measured against: a bare Qt Widgets
 // program with a window of Dollwick's size and one push button, which exits
-// as soon as its window has been painted for the first time. It uses nothing
+// as soon as its window has been painted for the first time. It links nothing
 // of the project's, so that what it costs is Qt's alone.
 #include <QApplication>
-#include <QEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace {
-
-class QuitOnFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QApplication::quit);
-        return false;
-    }
-};
-
-}  // namespace
+#include "bench/quit_on_first_paint.h"
 
 int main(int argc, char** argv)
 {

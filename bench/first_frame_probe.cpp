@@ -2,26 +2,11 @@
 // for the first time, so that a benchmark can time a whole process from its
 // start to its first frame.
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
 
 #include "app/editor.h"
+#include "bench/quit_on_first_paint.h"
 #include "support/headless_session.h"
 #include "toolkit/canvas.h"
-
-namespace {
-
-class QuitOnFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QApplication::quit);
-        return false;
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
