@@ -16,6 +16,7 @@
 #include "app/trait_catalogue.h"
 #include "toolkit/accessible_role.h"
 #include "toolkit/canvas.h"
+#include "toolkit/first_frame_threads.h"
 #include "toolkit/handler_guard.h"
 #include "imaging/idle_memory.h"
 #include "toolkit/offered_file.h"
@@ -109,6 +110,7 @@ void Editor::create_main_window()
     root_->resize(initial_width, initial_height);
     root_->setWindowTitle("Dollwick");
     platform::set_accessible_role(*root_, QAccessible::Window);
+    platform::paint_first_frame_with_one_helper(*root_);
     root_->setWindowIcon(platform::load_window_icon(window_icon_file));
 }
 

@@ -37,10 +37,29 @@ void enter_run_directory()
     std::filesystem::create_directories("Temp");
 }
 
+// Notes that the widget it watches has been painted.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// An editor whose window has painted its first frame, with what that frame
+// queued in the event loop done, as a user finds it.
 std::unique_ptr<dollwick::Editor> shown_editor()
 {
     auto editor = std::make_unique<dollwick::Editor>();
+    FirstPaint first_paint;
+    editor->window().installEventFilter(&first_paint);
     editor->window().show();
+    while (!first_paint.painted)
+        QApplication::processEvents();
     QApplication::processEvents();
     return editor;
 }
@@ -100,18 +119,6 @@ void wheel_step_to_4x(benchmark::State& state)
 BENCHMARK(wheel_step_to_4x)->Apply(repeated);
 
 // From the start of the editor to the first paint of its preview.
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        painted = painted || event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 void startup_to_first_paint(benchmark::State& state)
 {
     for (auto _ : state) {
