@@ -97,7 +97,7 @@ void Editor::hand_back_what_start_up_left()
 // The icon file is written before any window exists, at every start.
 void Editor::write_window_icon()
 {
-    imaging::save_ico(imaging::load(icon_source), window_icon_file);
+    imaging::save_ico(imaging::load_rgba(icon_source), window_icon_file);
 }
 
 // Qt shows a plain QWidget to screen readers as an anonymous filler, even

@@ -84,31 +84,47 @@ void write_bitmap(QDataStream& out, const QImage& icon)
 // largest first, each from the smallest one made that is at least twice its
 // size, they take a third of that work and look the same, as a Lanczos
 // filter halving a picture keeps everything that the smaller size can show.
+// A size that fills its square is used as it is: the icon of a square
+// picture is never copied into a square of its own.
 std::vector<QImage> icon_images(const QImage& picture)
 {
     constexpr std::size_t count = std::size(icon_sides);
-    const int longest = std::max(picture.width(), picture.height());
+    const QImage source = to_rgba(picture);
+    const int longest = std::max(source.width(), source.height());
     std::vector<QImage> fitted(count);
     for (std::size_t i = count; i-- > 0;) {
         const int side = icon_sides[i];
-        const QImage* source = &picture;
+        const QImage* larger_made = &source;
         for (std::size_t larger = i + 1; larger < count; ++larger)
             if (icon_sides[larger] >= 2 * side) {
-                source = &fitted[larger];
+                larger_made = &fitted[larger];
                 break;
             }
-        const int width = std::max(1, int(std::lround(double(picture.width()) * side / longest)));
-        const int height = std::max(1, int(std::lround(double(picture.height()) * side / longest)));
-        fitted[i] = to_rgba(resize(*source, width, height, Filter::lanczos));
+        const int width = std::max(1, int(std::lround(double(source.width()) * side / longest)));
+        const int height = std::max(1, int(std::lround(double(source.height()) * side / longest)));
+        fitted[i] = to_rgba(resize(*larger_made, width, height, Filter::lanczos));
     }
     std::vector<QImage> squares;
     for (std::size_t i = 0; i < count; ++i) {
         const int side = icon_sides[i];
+        if (fitted[i].size() == QSize(side, side)) {
+            squares.push_back(fitted[i]);
+            continue;
+        }
         QImage square = new_rgba(side, side, {0, 0, 0, 0});
         paste(square, fitted[i], (side - fitted[i].width()) / 2, (side - fitted[i].height()) / 2);
         squares.push_back(std::move(square));
     }
     return squares;
+}
+
+void write_ico(QIODevice& device, const std::vector<QImage>& icons)
+{
+    QDataStream out(&device);
+    out.setByteOrder(QDataStream::LittleEndian);
+    write_directory(out, icons);
+    for (const QImage& icon : icons)
+        write_bitmap(out, to_rgba(icon));
 }
 
 QByteArray ico_file(const std::vector<QImage>& icons)
@@ -122,11 +138,7 @@ QByteArray ico_file(const std::vector<QImage>& icons)
     file.reserve(size);
     QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
-    QDataStream out(&buffer);
-    out.setByteOrder(QDataStream::LittleEndian);
-    write_directory(out, icons);
-    for (const QImage& icon : icons)
-        write_bitmap(out, to_rgba(icon));
+    write_ico(buffer, icons);
     return file;
 }
 

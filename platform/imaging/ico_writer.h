@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 
 namespace imaging::detail {
@@ -16,8 +17,11 @@ inline constexpr int icon_sides[] = {16, 24, 32, 48, 64, 128, 256};
 // that order, centred and keeping its proportions.
 std::vector<QImage> icon_images(const QImage& picture);
 
-// An ICO file holding the given square pictures, 1 to 256 pixels a side, each
-// as a 32-bit image with its alpha.
+// Writes an ICO file holding the given square pictures, 1 to 256 pixels a
+// side, each as a 32-bit image with its alpha, to `device` as it goes.
+void write_ico(QIODevice& device, const std::vector<QImage>& icons);
+
+// The same file in memory.
 QByteArray ico_file(const std::vector<QImage>& icons);
 
 }  // namespace imaging::detail

@@ -119,11 +119,9 @@ void save_ico(const QImage& picture, const std::string& path)
     if (picture.isNull())
         fail(path, "cannot write an icon of an empty picture");
     const std::vector<QImage> icons = detail::icon_images(picture);
-    const QByteArray contents = detail::ico_file(icons);
-    replace_file(path, [&](QFileDevice& file) {
-        if (file.write(contents) != contents.size())
-            fail(path, "cannot write: " + file.errorString());
-    });
+    // Written as it is made, through the file's own buffer: made whole in
+    // memory first, it was a third of a megabyte more to allocate.
+    replace_file(path, [&](QFileDevice& file) { detail::write_ico(file, icons); });
 }
 
 }  // namespace imaging
