@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -147,9 +149,13 @@ void turn_wheel(platform::Canvas& canvas, int delta)
     platform::Canvas& canvas = editor.canvas();
     if (!test_support::under_sanitizers) {
         // One step there and back while memory suffices starts whatever the
-        // scaling keeps for later.
+        // scaling keeps for later, and a paint of the figure once the first
+        // frame is done starts the threads Qt's painting fills with.
         turn_wheel(canvas, 120);
         turn_wheel(canvas, -120);
+        check.expect(QTest::qWaitFor([] { return QThreadPool::globalInstance()->maxThreadCount() == QThread::idealThreadCount(); }),
+                     "the first frame is done");
+        canvas.repaint();
         check.expect(editor.zoom_factor() == 1.0 && editor.pil_image().size() == editor.orig_image().size(),
                      "the step there and back works with enough memory");
     }
