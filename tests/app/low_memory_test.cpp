@@ -149,16 +149,22 @@ void turn_wheel(platform::Canvas& canvas, int delta)
     platform::Canvas& canvas = editor.canvas();
     if (!test_support::under_sanitizers) {
         // One step there and back while memory suffices starts whatever the
-        // scaling keeps for later, and a paint of the figure once the first
-        // frame is done starts the threads Qt's painting fills with.
+        // scaling keeps for later.
         turn_wheel(canvas, 120);
         turn_wheel(canvas, -120);
-        check.expect(QTest::qWaitFor([] { return QThreadPool::globalInstance()->maxThreadCount() == QThread::idealThreadCount(); }),
-                     "the first frame is done");
-        canvas.repaint();
         check.expect(editor.zoom_factor() == 1.0 && editor.pil_image().size() == editor.orig_image().size(),
                      "the step there and back works with enough memory");
     }
+
+    // Qt starts the threads it paints with when a fill first needs them, as
+    // many as there are cores once the first frame is shown; each takes room
+    // for its stack and its heap, which a start under the limits below would
+    // take from the editor. So Qt's painting keeps to one thread from here
+    // on, started now.
+    check.expect(QTest::qWaitFor([] { return QThreadPool::globalInstance()->maxThreadCount() == QThread::idealThreadCount(); }),
+                 "the first frame is done");
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    canvas.repaint();
 
     // The wheel step: a 2500 x 3000 picture needs 1.56 B, one B is left.
     const qint64 shown = canvas.items().at(0).picture.cacheKey();
