@@ -51,38 +51,44 @@ std::optional<qsizetype> bytes_of(QSize size)
 
 // The pictures between the steps live in two buffers that the calling
 // thread keeps, one read while the other is written: fresh memory for every
-// scaling would cost more in page faults than the filtering itself.
+// scaling would cost more in page faults than the filtering itself. A buffer
+// too small is replaced, not grown: what it held is not needed again, and
+// neither copying it over nor clearing the new one is work worth doing.
 class ScratchPair {
 public:
     // Room for a picture of `size` in the buffer that `in_use` does not lie
     // in, so that a step may read `in_use` while it writes there.
     PixelRows other_than(const PixelRows& in_use, QSize size)
     {
-        std::vector<std::uint8_t>& buffer = buffers_[0].data() == in_use.data ? buffers_[1] : buffers_[0];
+        Buffer& buffer = buffers_[0].data.get() == in_use.data ? buffers_[1] : buffers_[0];
         const std::optional<qsizetype> bytes = bytes_of(size);
         if (!bytes)
             throw_out_of_memory("resize", size);
         const qsizetype bytes_per_line = qsizetype(size.width()) * channels;
-        if (buffer.size() < std::size_t(*bytes)) {
-            try {
-                buffer.resize(std::size_t(*bytes));
-            } catch (const std::bad_alloc&) {
+        if (buffer.size < std::size_t(*bytes)) {
+            buffer = {};
+            buffer.data.reset(new (std::nothrow) std::uint8_t[std::size_t(*bytes)]);
+            if (!buffer.data)
                 throw_out_of_memory("resize", size);
-            }
+            buffer.size = std::size_t(*bytes);
         }
-        return {buffer.data(), bytes_per_line, size.width(), size.height()};
+        return {buffer.data.get(), bytes_per_line, size.width(), size.height()};
     }
 
     // When memory has run out, the buffers go back too: they may be the
     // larger part of what the scaling held.
     void release()
     {
-        for (std::vector<std::uint8_t>& buffer : buffers_)
-            std::vector<std::uint8_t>().swap(buffer);
+        for (Buffer& buffer : buffers_)
+            buffer = {};
     }
 
 private:
-    std::vector<std::uint8_t> buffers_[2];
+    struct Buffer {
+        std::unique_ptr<std::uint8_t[]> data;
+        std::size_t size = 0;
+    };
+    Buffer buffers_[2];
 };
 
 thread_local ScratchPair scratch;
