@@ -16,13 +16,14 @@ namespace {
 constexpr int menu_width = 75;
 constexpr int menu_height = 56;
 
-// Decoding and scaling touch no GUI object, so they run on any thread.
+// Decoding, scaling and the conversion to the pixmap's form touch no GUI
+// object, so they run on any thread; the GUI thread then only wraps them.
 QImage thumbnail_picture(const Thumbnail& thumbnail)
 {
     const QImage picture = imaging::load(thumbnail.file);
     if (thumbnail.size == ThumbnailSize::natural)
-        return picture;
-    return imaging::resize(picture, menu_width, menu_height, imaging::Filter::lanczos);
+        return imaging::prepared_for_display(picture);
+    return imaging::prepared_for_display(imaging::resize(picture, menu_width, menu_height, imaging::Filter::lanczos));
 }
 
 }  // namespace
@@ -47,10 +48,10 @@ void Thumbnails::load()
     if (!in_making_)
         begin_loading(std::numeric_limits<std::size_t>::max());
     const std::vector<Thumbnail> thumbnails = thumbnails_in_load_order();
-    const std::vector<QImage> pictures = std::exchange(in_making_, nullptr)->take();
+    std::vector<QImage> pictures = std::exchange(in_making_, nullptr)->take();
     std::map<std::string, QPixmap> loaded;
     for (std::size_t i = 0; i < thumbnails.size(); ++i)
-        loaded[thumbnails[i].name] = imaging::displayable(pictures[i]);
+        loaded[thumbnails[i].name] = imaging::displayable(std::move(pictures[i]));
     pictures_ = std::move(loaded);
 }
 

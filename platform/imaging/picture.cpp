@@ -85,4 +85,16 @@ QPixmap displayable(const QImage& picture)
     return require_pixmap(QPixmap::fromImage(picture), picture.size(), "display");
 }
 
+QPixmap displayable(QImage&& picture)
+{
+    const QSize size = picture.size();
+    return require_pixmap(QPixmap::fromImage(std::move(picture)), size, "display");
+}
+
+QImage prepared_for_display(const QImage& picture)
+{
+    return require_picture(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), picture.size(),
+                           "prepare for display");
+}
+
 }  // namespace imaging

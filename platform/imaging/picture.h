@@ -76,5 +76,13 @@ void save_ico(const QImage& picture, const std::string& path);
 
 // The picture in the form the GUI draws, with its alpha.
 QPixmap displayable(const QImage& picture);
+// The same, taking over the picture's pixels where they are in that form
+// already, as prepared_for_display makes them.
+QPixmap displayable(QImage&& picture);
+
+// The picture converted to the form a pixmap keeps (premultiplied ARGB32),
+// on any thread, so that displayable() then needs no conversion on the GUI
+// thread.
+QImage prepared_for_display(const QImage& picture);
 
 }  // namespace imaging

@@ -186,12 +186,21 @@ TEST(Pictures, DisplayableKeepsSizeAndAlpha)
 {
     if (test_support::under_node)
         GTEST_SKIP() << "a displayable picture is the GUI's, and node.js has no page for Qt's GUI";
-    const QPixmap shown = imaging::displayable(rgba_picture(2, 1, {{0, 0, 255, 255}, {255, 0, 0, 0}}));
-    EXPECT_EQ(shown.size(), QSize(2, 1));
-    EXPECT_TRUE(shown.hasAlphaChannel());
-    const QImage back = shown.toImage();
-    EXPECT_EQ(pixel_at(back, 0, 0), (Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(pixel_at(back, 1, 0).alpha, 0);
+    const QImage picture = rgba_picture(3, 1, {{0, 0, 255, 255}, {255, 0, 0, 0}, {200, 100, 50, 128}});
+    // As it is, and prepared on another thread, as the thumbnails are.
+    for (const QImage& given : {picture, imaging::prepared_for_display(picture)}) {
+        const QPixmap shown = imaging::displayable(QImage(given));
+        EXPECT_EQ(shown.size(), QSize(3, 1));
+        EXPECT_TRUE(shown.hasAlphaChannel());
+        const QImage back = imaging::to_rgba(shown.toImage());
+        EXPECT_EQ(pixel_at(back, 0, 0), (Rgba{0, 0, 255, 255}));
+        EXPECT_EQ(pixel_at(back, 1, 0).alpha, 0);
+        const Rgba half = pixel_at(back, 2, 0);
+        EXPECT_EQ(half.alpha, 128);
+        EXPECT_NEAR(half.red, 200, 1);
+        EXPECT_NEAR(half.green, 100, 1);
+        EXPECT_NEAR(half.blue, 50, 1);
+    }
 }
 
 }  // namespace
