@@ -35,10 +35,11 @@ constexpr int initial_width = 850;
 constexpr int initial_height = 400;
 // Room around the figure at zoom 1 in the initial split of the panes.
 constexpr int preview_margin = 24;
-// Two threads decode the thumbnails meanwhile, and the calling thread joins
-// them when it needs them: each thread started costs its stack and a heap
-// of the C library's, and the thumbnails are small.
-constexpr std::size_t thumbnail_helpers = 2;
+// One thread decodes the thumbnails meanwhile, and the calling thread joins
+// it when it needs them: each thread started costs its stack and a heap of
+// the C library's, and the thumbnails are small. With a second one the
+// first frame came later, not sooner.
+constexpr std::size_t thumbnail_helpers = 1;
 // What screen readers call the preview; its description says the figure.
 constexpr const char* preview_name = "Character";
 
