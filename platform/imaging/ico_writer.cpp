@@ -129,13 +129,7 @@ void write_ico(QIODevice& device, const std::vector<QImage>& icons)
 
 QByteArray ico_file(const std::vector<QImage>& icons)
 {
-    // Room for the whole file at once: grown as written, it was copied over
-    // again and again.
-    qsizetype size = directory_size + entry_size * qsizetype(icons.size());
-    for (const QImage& icon : icons)
-        size += image_bytes(icon);
     QByteArray file;
-    file.reserve(size);
     QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
     write_ico(buffer, icons);
