@@ -8,9 +8,13 @@
 
 #include "app/run_dollwick.h"
 #include "app/working_folder.h"
+#include "toolkit/session_bus_head_start.h"
 
 int main(int, char** argv)
 {
+    // Before QApplication: the bus is found by starting a process, and the
+    // smaller this one still is, the less that costs it.
+    platform::SessionBusHeadStart session_bus;
     // Qt sees only the program's name: its own options (-reverse,
     // -qwindowtitle, -platform ...) would otherwise reshape a window that
     // takes no command line. QT_QPA_PLATFORM still chooses the platform.

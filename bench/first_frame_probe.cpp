@@ -7,10 +7,12 @@
 #include "bench/quit_on_first_paint.h"
 #include "support/headless_session.h"
 #include "toolkit/canvas.h"
+#include "toolkit/session_bus_head_start.h"
 
 int main(int argc, char** argv)
 {
     support::HeadlessSession headless_session;
+    platform::SessionBusHeadStart session_bus;
     QApplication application(argc, argv);
     dollwick::Editor editor;
     QuitOnFirstPaint quit_on_first_paint;

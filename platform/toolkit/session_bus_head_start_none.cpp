@@ -1,0 +1,16 @@
+#include "toolkit/session_bus_head_start.h"
+
+#include <QThread>
+
+namespace platform {
+
+bool bridges_over_the_session_bus(const QString&)
+{
+    return false;
+}
+
+SessionBusHeadStart::SessionBusHeadStart(const QString&) {}
+
+SessionBusHeadStart::~SessionBusHeadStart() = default;
+
+}  // namespace platform
