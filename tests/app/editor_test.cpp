@@ -72,7 +72,8 @@ TEST_F(EditorTest, OpensTheDollwickWindowWithPreviewAndSave)
 {
     EXPECT_EQ(editor->window().windowTitle(), "Dollwick");
     EXPECT_EQ(editor->window().size(), QSize(850, 400));
-    EXPECT_EQ(editor->window().windowIcon().availableSizes().size(), 7) << "read back from the multi-size Temp/icon.ico";
+    EXPECT_EQ(editor->window().windowIcon().availableSizes().size(), 6)
+        << "read back from the multi-size Temp/icon.ico, but for its 256-pixel size";
     EXPECT_TRUE(fs::exists("Temp/icon.ico"));
     EXPECT_TRUE(editor->panes().widget(0)->isAncestorOf(&canvas()));
     const QRect canvas_box = canvas().geometry();
