@@ -1,5 +1,10 @@
 #include "toolkit/first_frame_threads.h"
 
+#include <QtGlobal>
+
+// A Qt without threads, as a browser's may be, fills on the GUI thread alone.
+#if QT_CONFIG(thread)
+
 #include <QEvent>
 #include <QThread>
 #include <QThreadPool>
@@ -47,3 +52,13 @@ void paint_first_frame_with_one_helper(QWidget& window)
 }
 
 }  // namespace platform
+
+#else
+
+namespace platform {
+
+void paint_first_frame_with_one_helper(QWidget&) {}
+
+}  // namespace platform
+
+#endif
