@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,6 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "tests/support/scratch_directory.h"
 #include "toolkit/session_bus_head_start.h"
 
 namespace {
@@ -30,16 +30,21 @@ TEST(SessionBusHeadStart, BeginsForThePlatformsThatBridgeOverTheBus)
 }
 
 // A listening socket that stands for the session bus: it only has to see a
-// connection come, and hanging up fails that connection at once.
+// connection come, and hanging up fails that connection at once. Its name is
+// abstract, in no folder, so that no long temporary folder can make it too
+// long for a socket's address.
 class FakeBus {
 public:
-    explicit FakeBus(const std::string& path) : socket_(::socket(AF_UNIX, SOCK_STREAM, 0))
+    explicit FakeBus(const std::string& name) : socket_(::socket(AF_UNIX, SOCK_STREAM, 0))
     {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        listening_ = socket_ >= 0 && path.size() < sizeof address.sun_path
-                     && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        // An abstract name begins with a zero byte and is as long as the
+        // address given says.
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        listening_ = socket_ >= 0 && name.size() < sizeof address.sun_path - 1
+                     && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0
                      && ::listen(socket_, 1) == 0;
     }
     ~FakeBus() { ::close(socket_); }
@@ -66,13 +71,12 @@ private:
 
 TEST(SessionBusHeadStart, ConnectsOnAHelperThread)
 {
-    test_support::ScratchDirectory directory;
-    const std::string path = (directory.path() / "bus").string();
-    FakeBus bus(path);
-    ASSERT_TRUE(bus.listening()) << path;
+    const std::string name = "dollwick-test-bus-" + std::to_string(::getpid());
+    FakeBus bus(name);
+    ASSERT_TRUE(bus.listening()) << name;
     const bool was_set = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + QByteArray::fromStdString(path));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:abstract=") + QByteArray::fromStdString(name));
     {
         platform::SessionBusHeadStart head_start(QStringLiteral("xcb"));
         EXPECT_TRUE(bus.connection_comes_and_is_hung_up());
