@@ -1,11 +1,12 @@
-// Qt's raster engine spreads every fill of a hundred rows or more over the
-// threads of Qt's global pool, starting them at the first such fill, as many
-// as the machine has cores. A window's first frame has a few of those fills
-// (a picture, a scroll bar's groove), small ones, and starting the threads
-// costs the frame more than they save: each costs its stack, a heap of the C
-// library's, and the kernel's work for every core at each later unmapping of
-// memory. Once the frame is shown, Qt's own choice holds again, for the
-// large fills of a zoomed picture.
+// Qt's raster engine spreads every blended fill of a hundred rows or more
+// (a picture drawn with its alpha, the lines and grooves of a tall scroll
+// bar, a button's bevel) over the threads of Qt's global pool, starting
+// them at the first such fill, as many as the machine has cores. A window's
+// first frame has a few dozen of those fills, each small, and starting the
+// threads costs the frame more than they save: each costs its stack, a heap
+// of the C library's, and the kernel's work for every core at each later
+// unmapping of memory. Once the frame is shown, Qt's own choice holds again,
+// for the large fills of a zoomed picture.
 #pragma once
 
 class QWidget;
