@@ -12,8 +12,8 @@
 
 int main(int, char** argv)
 {
-    // Before QApplication: the bus is found by starting a process, and the
-    // smaller this one still is, the less that costs it.
+    // First of all, while this is the program's only thread: finding the bus
+    // may fork (see the header).
     platform::SessionBusHeadStart session_bus;
     // Qt sees only the program's name: its own options (-reverse,
     // -qwindowtitle, -platform ...) would otherwise reshape a window that

@@ -9,6 +9,11 @@ bool bridges_over_the_session_bus(const QString&)
     return false;
 }
 
+bool finding_the_session_bus_forks()
+{
+    return false;
+}
+
 SessionBusHeadStart::SessionBusHeadStart(const QString&) {}
 
 SessionBusHeadStart::~SessionBusHeadStart() = default;

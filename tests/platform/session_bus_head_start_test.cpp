@@ -1,12 +1,14 @@
-// The session bus is connected on a helper thread, and only for the
-// platforms whose accessibility bridge would connect it.
+// The session bus is connected on a helper thread where that forks nothing,
+// and only for the platforms whose accessibility bridge would connect it.
 #include <poll.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <QByteArray>
@@ -69,22 +71,111 @@ private:
     bool listening_ = false;
 };
 
+// An environment variable set, or removed where there is no value, for the
+// life of the object.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const std::optional<QByteArray>& value)
+        : name_(name), was_set_(qEnvironmentVariableIsSet(name)), before_(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvironmentOverride()
+    {
+        if (was_set_)
+            qputenv(name_, before_);
+        else
+            qunsetenv(name_);
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    const char* name_;
+    bool was_set_;
+    QByteArray before_;
+};
+
 TEST(SessionBusHeadStart, ConnectsOnAHelperThread)
 {
     const std::string name = "dollwick-test-bus-" + std::to_string(::getpid());
     FakeBus bus(name);
     ASSERT_TRUE(bus.listening()) << name;
-    const bool was_set = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
-    const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:abstract=") + QByteArray::fromStdString(name));
+    const EnvironmentOverride address("DBUS_SESSION_BUS_ADDRESS",
+                                      QByteArray("unix:abstract=") + QByteArray::fromStdString(name));
+    platform::SessionBusHeadStart head_start(QStringLiteral("xcb"));
+    EXPECT_TRUE(bus.connection_comes_and_is_hung_up());
+}
+
+// A runtime folder with a short path, as a socket's address needs, that
+// holds the user's bus socket or not.
+class RuntimeFolder {
+public:
+    explicit RuntimeFolder(bool with_bus)
     {
-        platform::SessionBusHeadStart head_start(QStringLiteral("xcb"));
-        EXPECT_TRUE(bus.connection_comes_and_is_hung_up());
+        char name[] = "/tmp/dollwick-runtime-XXXXXX";
+        if (!::mkdtemp(name))
+            return;
+        path_ = name;
+        bus_ = path_ + "/bus";
+        if (!with_bus)
+            return;
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, bus_.c_str(), bus_.size());
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            path_.clear();
     }
-    if (was_set)
-        qputenv("DBUS_SESSION_BUS_ADDRESS", before);
-    else
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ~RuntimeFolder()
+    {
+        if (socket_ >= 0)
+            ::close(socket_);
+        ::unlink(bus_.c_str());
+        ::rmdir(path_.c_str());
+    }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string bus_;
+    int socket_ = -1;
+};
+
+// libdbus forks to run dbus-launch only where nothing else tells it the bus.
+TEST(SessionBusHeadStart, KnowsWhenFindingTheBusForks)
+{
+    struct Case {
+        std::optional<QByteArray> address;
+        enum { none, empty, with_bus } runtime_folder;
+        bool forks;
+    };
+    const Case cases[] = {
+        {"unix:path=/run/user/1000/bus", Case::none, false},
+        {"unix:abstract=/tmp/dbus-x,guid=0", Case::empty, false},
+        {"autolaunch:", Case::with_bus, true},
+        {"unix:path=/nowhere;autolaunch:", Case::with_bus, true},
+        {std::nullopt, Case::with_bus, false},
+        {std::nullopt, Case::empty, true},
+        {std::nullopt, Case::none, true},
+        {"", Case::empty, true},
+    };
+    for (const Case& c : cases) {
+        RuntimeFolder folder(c.runtime_folder == Case::with_bus);
+        ASSERT_FALSE(folder.path().empty());
+        const EnvironmentOverride address("DBUS_SESSION_BUS_ADDRESS", c.address);
+        const EnvironmentOverride runtime(
+            "XDG_RUNTIME_DIR",
+            c.runtime_folder == Case::none ? std::nullopt : std::optional(QByteArray::fromStdString(folder.path())));
+        EXPECT_EQ(platform::finding_the_session_bus_forks(), c.forks)
+            << (c.address ? c.address->constData() : "no address") << ", runtime folder " << int(c.runtime_folder);
+    }
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ export DOLLWICK_SYSROOT="$PWD/build-s390x-root"
 prepare_cross() {
   local arch=$1 purpose=${2:-}
   if needs_sysroot "$arch"; then
-    install_missing_packages "${build_packages[@]}" weston appstream "crossbuild-essential-$arch" qemu-user-static debootstrap
+    install_missing_packages "${build_packages[@]}" "${test_tools[@]}" "crossbuild-essential-$arch" qemu-user-static debootstrap
     register_emulator "$arch"
     make_sysroot "$arch" "$DOLLWICK_SYSROOT"
     return
@@ -86,7 +86,7 @@ prepare_cross() {
   local foreign
   mapfile -t foreign < <(with_architecture "$arch" "${wanted[@]}")
   local native=("${build_packages[@]}")
-  [ "$purpose" != tests ] || native+=(weston appstream)
+  [ "$purpose" != tests ] || native+=("${test_tools[@]}")
   install_missing_packages "${native[@]}" "crossbuild-essential-$arch" qemu-user-static "${foreign[@]}"
   register_emulator "$arch"
 }

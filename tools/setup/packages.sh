@@ -11,10 +11,15 @@ run_packages=(qt6-wayland)
 
 # What each purpose needs; every purpose needs the first list.
 build_packages=(cmake ninja-build g++ pkgconf "${libraries[@]}" librsvg2-bin fonts-dejavu-core)
-# What only running the tests needs, not building them: weston, a headless
-# Wayland compositor, on which a test starts the program natively (with Qt's
-# Wayland plugin); appstream: AppStream's validator, run on the metainfo file.
-test_packages=("${test_libraries[@]}" weston appstream "${run_packages[@]}")
+# The programs of this machine's own that the tests run beside the program,
+# in a cross build too: weston, a headless Wayland compositor, on which a
+# test starts the program natively (with Qt's Wayland plugin); Xvfb, a
+# headless X server, and xwininfo (x11-utils), which tells when the
+# program's window shows on it; appstream: AppStream's validator, run on the
+# metainfo file.
+test_tools=(weston xvfb x11-utils appstream)
+# What only running the tests needs, not building them.
+test_packages=("${test_libraries[@]}" "${test_tools[@]}" "${run_packages[@]}")
 bench_packages=(libbenchmark-dev)
 package_packages=(dpkg-dev file)
 # clang and its runtimes (libFuzzer, the sanitizers): libclang-rt-dev names the
