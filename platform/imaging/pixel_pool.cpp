@@ -1,6 +1,7 @@
 #include "imaging/pixel_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -82,6 +83,8 @@ private:
     std::size_t kept_ = 0;
 };
 
+std::atomic<std::size_t> fresh_bytes{0};
+
 // Never destroyed: pictures that outlive the program's own objects (a
 // static one, a thread's last) still hand their pixels back to it.
 FreeBlocks& free_blocks()
@@ -105,12 +108,15 @@ PooledPixels acquire_pixels(std::size_t size)
 {
     if (size > std::numeric_limits<std::size_t>::max() - size_field)
         return {};
-    std::uint8_t* block = size >= pooled_from_bytes ? free_blocks().take(size) : nullptr;
+    const bool pooled = size >= pooled_from_bytes;
+    std::uint8_t* block = pooled ? free_blocks().take(size) : nullptr;
     if (!block) {
         block = static_cast<std::uint8_t*>(std::malloc(size_field + size));
         if (!block)
             return {};
         *reinterpret_cast<std::size_t*>(block) = size;
+        if (pooled)
+            fresh_bytes.fetch_add(size, std::memory_order_relaxed);
     }
     return PooledPixels(block + size_field);
 }
@@ -144,6 +150,11 @@ QImage allocate_pooled_picture(int width, int height, QImage::Format format, std
 std::size_t kept_pixel_bytes()
 {
     return free_blocks().kept();
+}
+
+std::size_t fresh_pooled_bytes()
+{
+    return fresh_bytes.load(std::memory_order_relaxed);
 }
 
 void release_kept_pixels()

@@ -54,6 +54,10 @@ QImage allocate_pooled_picture(int width, int height, QImage::Format format, std
 // The bytes of the blocks that the pool keeps for reuse.
 std::size_t kept_pixel_bytes();
 
+// The bytes of the blocks of pooled sizes that the pool has had to take from
+// the C library, having kept none of the size free, since the program began.
+std::size_t fresh_pooled_bytes();
+
 // Hands every block kept for reuse back to the C library.
 void release_kept_pixels();
 

@@ -1,5 +1,6 @@
-// Whether the memory of freed pictures serves the next composition, counted
-// as the page faults that compositions after the first few cost.
+// Whether the memory of freed pictures serves the next composition: after a
+// few compositions, the pixel pool takes no fresh block from the C library,
+// and, where the count is the program's alone, no fresh pages are faulted in.
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
@@ -11,10 +12,11 @@
 
 #include "app/character_composer.h"
 #include "app/trait_catalogue.h"
+#include "imaging/pixel_pool.h"
 #include "support/fixture_assets.h"
+#include "tests/support/emulation.h"
 #include "tests/support/scratch_directory.h"
 
-#ifndef _WIN32
 namespace {
 
 using dollwick::compose_character;
@@ -22,6 +24,13 @@ using dollwick::default_character_traits;
 using test_support::band_layer;
 using test_support::save_fixture;
 
+// Layers of a megabyte each: blocks of that size go back to the system when
+// freed, unless the program keeps them.
+constexpr int layer_side = 512;
+constexpr int compositions = 30;
+constexpr long layer_bytes = long(layer_side) * layer_side * 4;
+
+#ifndef _WIN32
 long minor_page_faults()
 {
     rusage usage{};
@@ -29,28 +38,46 @@ long minor_page_faults()
     return usage.ru_minflt;
 }
 
-// Layers of a megabyte each: blocks of that size go back to the system when
-// freed, unless the program keeps them.
-constexpr int layer_side = 512;
-constexpr int compositions = 30;
 // Handing the pictures back costs hundreds of faults in every composition:
 // all the layers' pages and the composite's. Kept, they cost none, whatever
 // thread decodes which layer; what is left is the small change of the
 // threads' own heaps, well below one layer's pages over the whole run.
-constexpr long page_size = 4096;
-constexpr long layer_pages = long(layer_side) * layer_side * 4 / page_size;
-constexpr long fault_allowance = layer_pages;
+constexpr long fault_allowance = layer_bytes / 4096;
+
+// Under qemu-user the process's faults are the emulator's too: its
+// translation cache and its own allocations fault in pages of their own.
+bool faults_are_the_programs_alone()
+{
+    return !test_support::under_emulation();
+}
+#else
+// Windows counts no minor page faults apart from the others, and Wine counts
+// none at all.
+long minor_page_faults()
+{
+    return 0;
+}
+constexpr long fault_allowance = 0;
+bool faults_are_the_programs_alone()
+{
+    return false;
+}
+#endif
 
 [[noreturn]] void compose_again_and_again()
 {
     for (int i = 0; i < 10; ++i)
         compose_character(default_character_traits());
-    const long before = minor_page_faults();
+    const long faults_before = minor_page_faults();
+    const std::size_t fresh_before = imaging::detail::fresh_pooled_bytes();
     for (int i = 0; i < compositions; ++i)
         compose_character(default_character_traits());
-    const long faults = minor_page_faults() - before;
-    std::fprintf(stderr, "%ld page faults in %d compositions\n", faults, compositions);
-    std::_Exit(faults <= fault_allowance ? 0 : 1);
+    const long faults = minor_page_faults() - faults_before;
+    const std::size_t fresh = imaging::detail::fresh_pooled_bytes() - fresh_before;
+    std::fprintf(stderr, "%zu bytes of fresh pixel blocks and %ld page faults in %d compositions\n", fresh, faults,
+                 compositions);
+    const bool reused = fresh == 0 && (!faults_are_the_programs_alone() || faults <= fault_allowance);
+    std::_Exit(reused ? 0 : 1);
 }
 
 // In a process of its own (GoogleTest starts the test program afresh), so
@@ -58,7 +85,7 @@ constexpr long fault_allowance = layer_pages;
 // C library to keep freed memory, so that only the program's own reuse
 // counts. Built without the sanitizers, whose allocator maps and faults in
 // pages of its own.
-TEST(MemoryReuse, ComposingAgainFaultsInNoFreshPages)
+TEST(MemoryReuse, ComposingAgainTakesNoFreshMemory)
 {
     test_support::ScratchDirectory scratch;
     test_support::write_fixture_assets(scratch.path());
@@ -66,16 +93,7 @@ TEST(MemoryReuse, ComposingAgainFaultsInNoFreshPages)
         save_fixture(band_layer(0, layer_side / 2, QColor(10, 200, 30), layer_side, layer_side), scratch.path() / file);
     scratch.enter();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(compose_again_and_again(), testing::ExitedWithCode(0), "page faults");
+    EXPECT_EXIT(compose_again_and_again(), testing::ExitedWithCode(0), "fresh pixel blocks");
 }
 
 }  // namespace
-
-#else
-
-TEST(MemoryReuse, ComposingAgainFaultsInNoFreshPages)
-{
-    GTEST_SKIP() << "Windows counts no minor page faults apart from the others, and Wine counts none at all";
-}
-
-#endif
