@@ -21,9 +21,11 @@ test_tools=(weston xvfb x11-utils appstream)
 # CPack's Debian generator: dpkg-shlibdeps (dpkg-dev) and file. The tests
 # make the packages too, and check their control fields.
 debian_package_tools=(dpkg-dev file)
-# What only running the tests needs, not building them.
-test_packages=("${test_libraries[@]}" "${test_tools[@]}" "${debian_package_tools[@]}" "${run_packages[@]}")
 bench_packages=(libbenchmark-dev)
+# What the tests need beyond building the program; and Google Benchmark, as
+# a plain CMake build with the tests builds the benchmarks too.
+test_packages=("${test_libraries[@]}" "${test_tools[@]}" "${debian_package_tools[@]}" "${run_packages[@]}"
+  "${bench_packages[@]}")
 package_packages=("${debian_package_tools[@]}" lintian)
 # clang and its runtimes (libFuzzer, the sanitizers): libclang-rt-dev names the
 # runtime of Debian's default clang on 12 (14) and 13 (19) alike.
