@@ -5,6 +5,7 @@
 
 #include "toolkit/handler_guard.h"
 #include "toolkit/picture_button.h"
+#include "toolkit/picture_menu_accessible.h"
 
 namespace platform {
 namespace {
@@ -23,6 +24,7 @@ QToolButton* entry_button(const QString& label, const QPixmap& picture, QWidget*
 PictureMenu::PictureMenu(QWidget* parent) : QMenu(parent)
 {
     setTearOffEnabled(false);
+    serve_entries_as_children(*this);
 }
 
 QAction* PictureMenu::add_entry(const QString& label, const QPixmap& picture, std::function<void()> command)
@@ -37,6 +39,7 @@ QAction* PictureMenu::add_entry(const QString& label, const QPixmap& picture, st
         command();
     }));
     addAction(action);
+    serve_as_menu_item(*button);
     return action;
 }
 

@@ -1,6 +1,8 @@
 // A popup menu whose entries show a picture above their label, as Qt's own
 // menus cannot. There is no tear-off entry. QMenu::popup opens it with its
-// top-left corner on the point given.
+// top-left corner on the point given. Its actions are its entries: screen
+// readers find each as a menu item in its place, named by its label, and
+// are told of each as the arrows reach it.
 #pragma once
 
 #include <functional>

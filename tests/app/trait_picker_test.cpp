@@ -23,6 +23,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/picture_menu.h"
 #include "support/fixture_assets.h"
+#include "tests/support/accessibility_events.h"
 #include "tests/support/in_sight.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/this_system.h"
@@ -388,6 +389,111 @@ TEST_F(TraitPickerTest, TheColourMenusAreNamedAfterTheirButtonsAndTheirEntriesAf
         for (QAccessibleInterface* entry : nodes_below(shown, {QAccessible::MenuItem}))
             entries << entry->text(QAccessible::Name);
         EXPECT_EQ(entries, colours) << name;
+    }
+}
+
+const QStringList menu_colours{"Pink", "Red", "Orange", "Green", "Blue", "Purple", "Gray"};
+
+// Each entry in its place below its menu, as screen readers walk the tree;
+// the entry's own interface, the one its focus tells of, is that child.
+TEST_F(TraitPickerTest, EveryColourEntryIsAMenuItemInItsPlaceInItsMenu)
+{
+    for (const platform::PictureMenu* menu : {&picker().shirt_menu(), &picker().shorts_menu()}) {
+        QAccessibleInterface& shown = *QAccessible::queryAccessibleInterface(const_cast<platform::PictureMenu*>(menu));
+        ASSERT_EQ(shown.childCount(), 7);
+        for (int i = 0; i < 7; ++i) {
+            QToolButton* button = entry(*menu, menu_colours[i]);
+            ASSERT_TRUE(button);
+            QAccessibleInterface* child = shown.child(i);
+            ASSERT_TRUE(child) << menu_colours[i].toStdString();
+            EXPECT_EQ(child, QAccessible::queryAccessibleInterface(button)) << menu_colours[i].toStdString();
+            EXPECT_EQ(child->role(), QAccessible::MenuItem);
+            EXPECT_EQ(child->text(QAccessible::Name), menu_colours[i]);
+            ASSERT_TRUE(child->parent());
+            EXPECT_EQ(child->parent()->object(), menu);
+            EXPECT_EQ(child->parent()->indexOfChild(child), i) << menu_colours[i].toStdString();
+        }
+    }
+}
+
+// A press opens a colour menu; then only the keyboard: each arrow moves the
+// focus to the entry it reaches, and screen readers are told of that entry,
+// a menu item in its place, as Orca needs to speak it.
+TEST_F(TraitPickerTest, TheArrowsWalkAColourMenuTellingScreenReadersOfEachEntry)
+{
+    editor->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor->window()));
+    struct Step {
+        Qt::Key key;
+        int reached;
+    };
+    const Step walk[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 3},
+                         {Qt::Key_Down, 4}, {Qt::Key_Down, 5}, {Qt::Key_Down, 6}, {Qt::Key_Up, 5},
+                         {Qt::Key_Up, 4},   {Qt::Key_Up, 3},   {Qt::Key_Up, 2},   {Qt::Key_Up, 1}};
+    struct Menu {
+        QToolButton& button;
+        const platform::PictureMenu& menu;
+        const char* key;
+    };
+    for (const Menu& m : {Menu{picker().shirt_colour_button(), picker().shirt_menu(), "shirt"},
+                          Menu{picker().shorts_colour_button(), picker().shorts_menu(), "shorts"}}) {
+        QTest::mousePress(&m.button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(&m.button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        ASSERT_TRUE(m.menu.isVisible());
+        for (const Step& step : walk) {
+            const test_support::AccessibilityEvents events;
+            QTest::keyClick(m.menu.windowHandle(), step.key);
+            const QString& colour = menu_colours[step.reached];
+            EXPECT_EQ(QApplication::focusWidget(), entry(m.menu, colour)) << m.key << " " << colour.toStdString();
+            const test_support::AccessibilityEvent* told = events.last(QAccessible::Focus);
+            ASSERT_TRUE(told) << m.key << " " << colour.toStdString();
+            EXPECT_EQ(told->object, entry(m.menu, colour));
+            EXPECT_EQ(told->role, QAccessible::MenuItem);
+            EXPECT_EQ(told->name, colour);
+            EXPECT_EQ(told->parent, &m.menu);
+            EXPECT_EQ(told->index_in_parent, step.reached) << m.key << " " << colour.toStdString();
+        }
+        compositions = 0;
+        QTest::keyClick(m.menu.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(m.menu.isVisible());
+        EXPECT_EQ(editor->character_traits().at(m.key), "red");
+        EXPECT_EQ(compositions, 1);
+    }
+}
+
+// Return and Space choose the entry that the arrows reached; Escape closes
+// the menu and changes nothing.
+TEST_F(TraitPickerTest, TheKeysChooseTheEntryReachedOrCloseTheMenu)
+{
+    editor->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor->window()));
+    struct Case {
+        QToolButton& button;
+        const platform::PictureMenu& menu;
+        int downs;
+        Qt::Key key;
+        const char* trait;
+        const char* value;  // nullptr: nothing changes
+    };
+    const Case cases[] = {
+        {picker().shirt_colour_button(), picker().shirt_menu(), 3, Qt::Key_Space, "shirt", "orange"},
+        {picker().shorts_colour_button(), picker().shorts_menu(), 7, Qt::Key_Return, "shorts", "gray"},
+        {picker().shirt_colour_button(), picker().shirt_menu(), 2, Qt::Key_Escape, "shirt", nullptr},
+        {picker().shorts_colour_button(), picker().shorts_menu(), 5, Qt::Key_Escape, "shorts", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string before = editor->character_traits().at(c.trait);
+        QTest::mousePress(&c.button, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(&c.button, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        ASSERT_TRUE(c.menu.isVisible());
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(c.menu.windowHandle(), Qt::Key_Down);
+        compositions = 0;
+        QTest::keyClick(c.menu.windowHandle(), c.key);
+        QApplication::processEvents();
+        EXPECT_FALSE(c.menu.isVisible()) << c.trait << " " << c.key;
+        EXPECT_EQ(editor->character_traits().at(c.trait), c.value ? c.value : before) << c.trait << " " << c.key;
+        EXPECT_EQ(compositions, c.value ? 1 : 0) << c.trait << " " << c.key;
     }
 }
 
