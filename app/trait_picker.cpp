@@ -138,6 +138,9 @@ QToolButton* TraitPicker::add_button(vornawidgets::Scrollbarframe* strip, const 
 // The colour buttons open their menus on a mouse press only, so nothing about
 // them shows it; to screen readers they are buttons that open a popup, and
 // their descriptions say in words how (a screen reader can send the press).
+// Qt 6.8's AT-SPI bridge serves such a button in AT-SPI's own role for a
+// button that opens a menu; Qt 6.4's has no such role and says push button,
+// and there the description alone tells of the menu.
 QToolButton* TraitPicker::add_colour_button(const PickerButton& button, const char* description)
 {
     QToolButton* colour_button = add_button(shirts_, button.text, button.thumbnail);
