@@ -101,9 +101,11 @@ void TraitPicker::build_clothes_section()
     QToolButton* none = add_button(shirts_, clothes_none_button.text, clothes_none_button.thumbnail);
     QObject::connect(none, &QToolButton::clicked, none, platform::guarded([this] { actions_.clear_shortsandshirts(); }));
     describe_none_by_section(shirts_, clothes_title);
-    solid_ = add_colour_button(shirt_menu_button, "Opens a menu of shirt colors when pressed with the mouse");
+    solid_ = add_colour_button(shirt_menu_button, "Opens a menu of shirt colors when pressed with the mouse",
+                               *solidclr_shirt_menu_);
     add_choices(shirts_, PickerPlace::clothes_section);
-    shorts_ = add_colour_button(shorts_menu_button, "Opens a menu of shorts colors when pressed with the mouse");
+    shorts_ = add_colour_button(shorts_menu_button, "Opens a menu of shorts colors when pressed with the mouse",
+                                *solidclr_short_menu_);
 }
 
 void TraitPicker::build_shirt_logo_section()
@@ -140,11 +142,14 @@ QToolButton* TraitPicker::add_button(vornawidgets::Scrollbarframe* strip, const 
 // their descriptions say in words how (a screen reader can send the press).
 // Qt 6.8's AT-SPI bridge serves such a button in AT-SPI's own role for a
 // button that opens a menu; Qt 6.4's has no such role and says push button,
-// and there the description alone tells of the menu.
-QToolButton* TraitPicker::add_colour_button(const PickerButton& button, const char* description)
+// and there the description alone tells of the menu. The menu is the
+// button's child to them.
+QToolButton* TraitPicker::add_colour_button(const PickerButton& button, const char* description,
+                                            platform::PictureMenu& menu)
 {
     QToolButton* colour_button = add_button(shirts_, button.text, button.thumbnail);
     platform::set_accessible_role(*colour_button, QAccessible::ButtonMenu);
+    platform::set_accessible_popup(*colour_button, menu);
     colour_button->setAccessibleDescription(description);
     return colour_button;
 }

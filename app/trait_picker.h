@@ -62,7 +62,7 @@ public:
 private:
     vornawidgets::Scrollbarframe* build_section(const char* title);
     QToolButton* add_button(vornawidgets::Scrollbarframe* strip, const char* text, const Thumbnail& thumbnail);
-    QToolButton* add_colour_button(const PickerButton& button, const char* description);
+    QToolButton* add_colour_button(const PickerButton& button, const char* description, platform::PictureMenu& menu);
     void describe_none_by_section(vornawidgets::Scrollbarframe* strip, const char* title);
     // A button for every value that the catalogue offers in `place`.
     void add_choices(vornawidgets::Scrollbarframe* strip, PickerPlace place);

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QWidgetAction>
 
+#include "toolkit/accessible_role.h"
 #include "toolkit/handler_guard.h"
 
 namespace platform {
@@ -70,6 +71,18 @@ public:
                     index = static_cast<int>(i);
         });
         return index;
+    }
+
+    // Under the widget that opens it, when one was named; else where Qt
+    // puts a menu, under its parent widget, which does not count it.
+    QAccessibleInterface* parent() const override
+    {
+        QAccessibleInterface* found = nullptr;
+        run_guarded([&] {
+            QWidget* opener = accessible_opener(menu());
+            found = opener ? QAccessible::queryAccessibleInterface(opener) : QAccessibleWidget::parent();
+        });
+        return found;
     }
 
 private:

@@ -394,12 +394,18 @@ TEST_F(TraitPickerTest, TheColourMenusAreNamedAfterTheirButtonsAndTheirEntriesAf
 
 const QStringList menu_colours{"Pink", "Red", "Orange", "Green", "Blue", "Purple", "Gray"};
 
-// Each entry in its place below its menu, as screen readers walk the tree;
-// the entry's own interface, the one its focus tells of, is that child.
+// Each entry in its place below its menu, and the menu below its colour
+// button, as screen readers walk the tree; the entry's own interface, the
+// one its focus tells of, is that child.
 TEST_F(TraitPickerTest, EveryColourEntryIsAMenuItemInItsPlaceInItsMenu)
 {
-    for (const platform::PictureMenu* menu : {&picker().shirt_menu(), &picker().shorts_menu()}) {
+    for (const auto& [menu, opener] : {std::tuple{&picker().shirt_menu(), &picker().shirt_colour_button()},
+                                       std::tuple{&picker().shorts_menu(), &picker().shorts_colour_button()}}) {
         QAccessibleInterface& shown = *QAccessible::queryAccessibleInterface(const_cast<platform::PictureMenu*>(menu));
+        ASSERT_TRUE(shown.parent());
+        EXPECT_EQ(shown.parent()->object(), opener);
+        EXPECT_EQ(shown.parent()->indexOfChild(&shown), shown.parent()->childCount() - 1);
+        EXPECT_EQ(shown.parent()->child(shown.parent()->childCount() - 1), &shown);
         ASSERT_EQ(shown.childCount(), 7);
         for (int i = 0; i < 7; ++i) {
             QToolButton* button = entry(*menu, menu_colours[i]);

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "toolkit/accessible_role.h"
 #include "toolkit/picture_menu.h"
 
 namespace {
@@ -43,6 +44,27 @@ TEST(PictureMenu, EachEntryIsAMenuItemInItsPlace)
         EXPECT_EQ(shown.indexOfChild(entry), i);
     }
     EXPECT_EQ(shown.child(3), nullptr);
+}
+
+// A popup is a window of its own, which Qt places nowhere in the tree of the
+// window that opens it; the button that opens the menu takes it as its last
+// child, and the menu knows its place there.
+TEST(PictureMenu, AMenuOpenedByAButtonHasItsPlaceUnderThatButton)
+{
+    QToolButton opener;
+    opener.setText("Sides");
+    platform::set_accessible_role(opener, QAccessible::ButtonMenu);
+    platform::PictureMenu menu(nullptr);
+    menu.add_entry("Left", QPixmap(4, 3), [] {});
+    platform::set_accessible_popup(opener, menu);
+    QAccessibleInterface& button = *QAccessible::queryAccessibleInterface(&opener);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&menu);
+    ASSERT_EQ(button.childCount(), 1);
+    EXPECT_EQ(button.child(0), shown);
+    EXPECT_EQ(button.indexOfChild(shown), 0);
+    ASSERT_TRUE(shown->parent());
+    EXPECT_EQ(shown->parent()->object(), &opener);
+    EXPECT_EQ(shown->child(0)->parent()->object(), &menu);
 }
 
 // A screen reader's press on an entry chooses it as a click does.
