@@ -2,7 +2,6 @@
 // output scale 2, as a user of a HiDPI Wayland desktop would start it.
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "tests/desktop/weston_session.h"
 #include "tests/support/child_process.h"
 #include "tests/support/emulation.h"
+#include "tests/support/sanitizer_options.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/this_system.h"
 
@@ -93,12 +93,7 @@ TEST(Wayland, TheWindowNamesItsDesktopEntryAndShowsTheFigureExactlyAtScaleTwo)
     test_support::ChildProcess::EnvironmentChanges environment = weston.client_environment();
     // The client's side of the protocol, on standard error.
     environment["WAYLAND_DEBUG"] = "client";
-    // Qt's Wayland plugin keeps a few allocations until the process ends
-    // (see the leak suppressions); the sanitizers see through the Wayland
-    // library, built without frame pointers, to the frame that owns them
-    // only with the slow unwinder.
-    if (const char* asan_options = std::getenv("ASAN_OPTIONS"))
-        environment["ASAN_OPTIONS"] = std::string(asan_options) + ":fast_unwind_on_malloc=0";
+    test_support::unwind_slowly_in(environment);
     // A file rather than a pipe, which the busy protocol log would fill.
     const QString protocol_log = QString::fromStdString((scratch.path() / "protocol.log").string());
     test_support::ChildProcess dollwick;

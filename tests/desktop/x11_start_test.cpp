@@ -14,6 +14,7 @@
 #include "support/fixture_assets.h"
 #include "tests/desktop/xvfb_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/sanitizer_options.h"
 #include "tests/support/sanitizers.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/this_system.h"
@@ -48,9 +49,10 @@ TEST(X11Start, TheWindowShowsAtEveryStartWithoutASessionBus)
             const std::string failure = start->desktop.start();
             ASSERT_TRUE(failure.empty()) << "the X server did not start: " << failure;
             test_support::write_fixture_assets(start->folder.path());
+            test_support::ChildProcess::EnvironmentChanges environment = start->desktop.client_environment();
+            test_support::unwind_slowly_in(environment);
             start->dollwick.start(DOLLWICK_EXECUTABLE, {},
-                                  {.environment = start->desktop.client_environment(),
-                                   .working_directory = start->folder.path()});
+                                  {.environment = environment, .working_directory = start->folder.path()});
             side.push_back(std::move(start));
         }
         for (int i = 0; i < side_by_side; ++i) {

@@ -1,6 +1,7 @@
 #include "tests/support/sanitizer_options.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace test_support {
 namespace {
@@ -20,6 +21,12 @@ void pass_sanitizer_options_to_child_processes()
     setenv("UBSAN_OPTIONS", ubsan_options, 0);
     setenv("LSAN_OPTIONS", lsan_options, 0);
 #endif
+}
+
+void unwind_slowly_in(ChildProcess::EnvironmentChanges& environment)
+{
+    if (const char* options = std::getenv("ASAN_OPTIONS"))
+        environment["ASAN_OPTIONS"] = std::string(options) + ":fast_unwind_on_malloc=0";
 }
 
 }  // namespace test_support
