@@ -39,6 +39,18 @@ public:
     // environment that the child takes from this process.
     using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
+    // Where the child's standard output goes.
+    enum class Output {
+        // Into a pipe, read into output().
+        pipe,
+        // Nowhere: on POSIX the child starts with it closed; on Windows with
+        // no handle for it, as a program started from the Start menu or
+        // Explorer, to which a closed one is the same.
+        closed,
+        // Into a pipe whose reader has gone, so that every write fails.
+        broken_pipe,
+    };
+
     // Each member has its initialiser, so that a caller names only those
     // it changes: {.working_directory = folder}.
     struct Options {
@@ -49,6 +61,7 @@ public:
         std::string standard_input{};
         // Empty: standard error into a pipe, read into errors().
         std::filesystem::path standard_error_file{};
+        Output standard_output = Output::pipe;
     };
 
     ChildProcess() = default;

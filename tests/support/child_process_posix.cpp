@@ -86,6 +86,7 @@ struct SpawnActions {
     {
         check_spawn_call(posix_spawn_file_actions_adddup2(&actions, fd, standard_fd), program);
     }
+    void close(int standard_fd) { check_spawn_call(posix_spawn_file_actions_addclose(&actions, standard_fd), program); }
     void write_into_file(int standard_fd, const std::filesystem::path& file)
     {
         check_spawn_call(posix_spawn_file_actions_addopen(&actions, standard_fd, file.c_str(),
@@ -243,7 +244,13 @@ void ChildProcess::start(const std::string& program, const std::vector<std::stri
     StreamPipe errors(program, true);
     SpawnActions actions(program);
     actions.use_as(input.read_end, STDIN_FILENO);
-    actions.use_as(output.write_end, STDOUT_FILENO);
+    if (options.standard_output == Output::closed) {
+        actions.close(STDOUT_FILENO);
+    } else {
+        actions.use_as(output.write_end, STDOUT_FILENO);
+        if (options.standard_output == Output::broken_pipe)
+            close_descriptor(output.read_end);
+    }
     if (options.standard_error_file.empty())
         actions.use_as(errors.write_end, STDERR_FILENO);
     else

@@ -193,7 +193,9 @@ void ChildProcess::start(const std::string& program, const std::vector<std::stri
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.read_end;
-    startup.hStdOutput = output.write_end;
+    if (options.standard_output == Output::broken_pipe)
+        close_handle(output.read_end);
+    startup.hStdOutput = options.standard_output == Output::closed ? nullptr : output.write_end;
     startup.hStdError = errors_file != nullptr ? errors_file : errors.write_end;
     std::wstring line = command_line(program, arguments);
     std::wstring environment = child_environment(options.environment);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 #include <unistd.h>
+
+#include "Vornakit/src/vornaconsts/standard_output_line.h"
 
 namespace vornaconsts {
 namespace {
@@ -28,14 +29,6 @@ std::string join(const std::string& folder, const std::string& name)
     if (!folder.empty() && folder.back() == fs::path::preferred_separator)
         return folder + name;
     return folder + static_cast<char>(fs::path::preferred_separator) + name;
-}
-
-void announce(const std::string& name, const std::string& path)
-{
-    std::cout << name << '\n' << std::flush;
-    if (!std::cout)
-        throw fs::filesystem_error("cannot write the name of the entry to delete", path,
-                                   std::make_error_code(std::errc::io_error));
 }
 
 // unlink(), not std::filesystem::remove(): an entry is deleted as a file, so
@@ -67,7 +60,9 @@ void Path::remove_all_children(const std::optional<std::vector<std::string>>& ex
         if (std::find(spared.begin(), spared.end(), name) != spared.end())
             continue;
         const std::string path = join(raw, name);
-        announce(name, path);
+        // The name is for whoever watches; the deletion is what the caller
+        // counts on, so a name that cannot be written stops nothing.
+        detail::write_line_if_possible(name);
         delete_file(path);
     }
 }

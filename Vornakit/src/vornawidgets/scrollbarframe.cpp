@@ -1,11 +1,10 @@
 #include "Vornakit/vornawidgets/scrollbarframe.h"
 
-#include <iostream>
-
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "Vornakit/src/vornaconsts/standard_output_line.h"
 #include "Vornakit/vornaconsts.h"
 #include "toolkit/accessible_role.h"
 #include "toolkit/handler_guard.h"
@@ -34,7 +33,8 @@ Scrollbarframe::Scrollbarframe(QWidget* parent) : QFrame(parent)
     canvas->attach_scrollbar(xscr);
     layout->addWidget(xscr);
 
-    std::cout << vornaconsts::operating_system << '\n' << std::flush;
+    // A strip is built all the same where standard output takes no line.
+    vornaconsts::detail::write_line_if_possible(vornaconsts::operating_system);
 }
 
 void Scrollbarframe::fit_to_content()

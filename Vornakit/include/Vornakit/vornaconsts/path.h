@@ -43,9 +43,12 @@ public:
     // Deletes, as files, the folder's entries in the order the file system
     // lists them, sparing those whose names are in `exceptions` (exact,
     // case-sensitive). Each name is written to standard output just before
-    // its entry is deleted. The first failure (a sub-folder, no permission)
-    // throws std::filesystem::filesystem_error and leaves that entry and all
-    // later ones in place.
+    // its entry is deleted, where standard output takes it: a missing,
+    // closed or failing one (a program started from a menu has none) stops
+    // nothing, and the entry is deleted all the same. The first failure to
+    // delete (a sub-folder, no permission) throws
+    // std::filesystem::filesystem_error and leaves that entry and all later
+    // ones in place.
     //
     // The names come as a list of texts (std::vector<std::string>, also in
     // an optional) or as a braced list of them ({"a", "b"}); nothing, an
