@@ -9,10 +9,14 @@
 #include "app/run_dollwick.h"
 #include "app/working_folder.h"
 #include "toolkit/session_bus_head_start.h"
+#include "toolkit/standard_streams.h"
 
 int main(int, char** argv)
 {
-    // First of all, while this is the program's only thread: finding the bus
+    // Before anything opens a file, which would otherwise take a closed
+    // stream's number.
+    platform::open_closed_standard_streams();
+    // Then, while this is still the program's only thread: finding the bus
     // may fork (see the header).
     platform::SessionBusHeadStart session_bus;
     // Qt sees only the program's name: its own options (-reverse,

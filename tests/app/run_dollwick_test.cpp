@@ -185,6 +185,30 @@ TEST_F(RunDollwick, CtrlCAndSigtermCloseTheWindowAndEmptyTheScratchFolder)
     }
 }
 
+// Started from a menu there is no standard output, and started with it
+// closed or into a pipe nobody reads it fails: the program runs all the same,
+// and closing it still empties Temp/.
+TEST_F(RunDollwick, WithoutAWorkingStandardOutputClosingStillEmptiesTheScratchFolder)
+{
+    if (test_support::on_windows)
+        GTEST_SKIP() << "its clean close, on Ctrl+Break, needs a console that the tests under Wine have not; "
+                        "the clean-up alone runs without standard output in vornaconsts_output_test";
+    using Output = ChildProcess::Output;
+    for (const Output output : {Output::closed, Output::broken_pipe}) {
+        const char* label = output == Output::closed ? "closed" : "a pipe without a reader";
+        scratch.write_file("Temp/left-from-last-time.txt", "old");
+        ChildProcess program;
+        program.start(DOLLWICK_EXECUTABLE, {}, {.working_directory = scratch.path(), .standard_output = output});
+        // The icon is written once the closing signals are watched.
+        ASSERT_TRUE(program.wait_until([&] { return fs::exists("Temp/icon.ico"); }, 60s)) << label;
+        program.send_signal(SIGTERM);
+        ASSERT_TRUE(program.wait(60s)) << label;
+        EXPECT_EQ(program.terminating_signal(), 0) << label;
+        EXPECT_EQ(program.exit_code(), 0) << label << ": " << program.errors();
+        EXPECT_TRUE(fs::is_empty("Temp")) << label;
+    }
+}
+
 // Qt is given no command line: were it, a platform that does not exist
 // would stop the start before any window.
 TEST_F(RunDollwick, QtsOwnOptionsOnTheCommandLineAreNotTaken)
