@@ -1,13 +1,15 @@
 // Dollwick, a character maker. It takes no arguments and reads its pictures
 // from the working directory.
-#include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include <QApplication>
 
 #include "app/run_dollwick.h"
 #include "app/working_folder.h"
+#include "toolkit/failure_notice.h"
 #include "toolkit/session_bus_head_start.h"
 #include "toolkit/standard_streams.h"
 
@@ -32,12 +34,17 @@ int main(int, char** argv)
     QGuiApplication::setDesktopFileName("example.dollwick.Dollwick");
     // Started from the Start menu or Explorer on Windows, the program finds
     // its working folder itself; elsewhere nothing beside it says to move.
+    // Its lock is held until the program ends.
+    std::unique_ptr<dollwick::WorkingFolderLock> working_folder;
     try {
-        dollwick::enter_working_folder(
+        working_folder = dollwick::enter_working_folder(
             std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()),
             std::filesystem::path(qEnvironmentVariable("LOCALAPPDATA").toStdU16String()));
+    } catch (const dollwick::AlreadyRunning& error) {
+        platform::tell_failure("Dollwick", error.what());
+        return 1;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "Dollwick: cannot prepare the working folder: %s\n", error.what());
+        platform::tell_failure("Dollwick", std::string("cannot prepare the working folder: ") + error.what());
         return 1;
     }
     return dollwick::run_dollwick();

@@ -1,8 +1,8 @@
 #include "app/run_dollwick.h"
 
-#include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QWidget>
@@ -10,6 +10,7 @@
 #include "Vornakit/vornaconsts.h"
 #include "app/editor.h"
 #include "toolkit/close_on_signals.h"
+#include "toolkit/failure_notice.h"
 
 namespace dollwick {
 namespace {
@@ -18,8 +19,7 @@ constexpr const char* scratch_folder = "Temp/";
 
 int fail(const char* what, const std::exception& error)
 {
-    std::fprintf(stderr, "Dollwick: %s: %s\n", what, error.what());
-    std::fflush(stderr);
+    platform::tell_failure("Dollwick", std::string(what) + ": " + error.what());
     return 1;
 }
 

@@ -70,7 +70,8 @@ void prepare_working_folder(const WorkingFolder& chosen, const fs::path& program
     fs::create_directories(chosen.folder / "Temp");
 }
 
-void enter_working_folder(const fs::path& program_folder, const fs::path& user_data_folder)
+std::unique_ptr<WorkingFolderLock> enter_working_folder(const fs::path& program_folder,
+                                                        const fs::path& user_data_folder)
 {
     const WorkingFolderFacts facts{
         program_folder,
@@ -79,9 +80,13 @@ void enter_working_folder(const fs::path& program_folder, const fs::path& user_d
         user_data_folder,
     };
     const WorkingFolder chosen = choose_working_folder(facts);
+    const fs::path folder = chosen.folder.empty() ? fs::current_path() : chosen.folder;
+    fs::create_directories(folder);
+    auto lock = std::make_unique<WorkingFolderLock>(folder);
     prepare_working_folder(chosen, program_folder);
     if (!chosen.folder.empty())
         fs::current_path(chosen.folder);
+    return lock;
 }
 
 }  // namespace dollwick

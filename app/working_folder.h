@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+
+#include "app/working_folder_lock.h"
 
 namespace dollwick {
 
@@ -41,9 +44,12 @@ WorkingFolder choose_working_folder(const WorkingFolderFacts& facts);
 // empty folder.
 void prepare_working_folder(const WorkingFolder& chosen, const std::filesystem::path& program_folder);
 
-// Chooses, prepares and enters the working folder of the program in
-// `program_folder`. Throws std::exception on failure.
-void enter_working_folder(const std::filesystem::path& program_folder,
-                          const std::filesystem::path& user_data_folder);
+// Chooses the working folder of the program in `program_folder`, takes its
+// lock, then prepares and enters it; the lock is held for as long as the
+// result lives. A second Dollwick in that folder touches nothing there:
+// throws AlreadyRunning (app/working_folder_lock.h) before the pictures are
+// copied. Throws std::exception on other failures.
+std::unique_ptr<WorkingFolderLock> enter_working_folder(const std::filesystem::path& program_folder,
+                                                        const std::filesystem::path& user_data_folder);
 
 }  // namespace dollwick

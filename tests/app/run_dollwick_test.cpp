@@ -1,10 +1,12 @@
 #include "app/run_dollwick.h"
+#include "app/working_folder_lock.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -69,10 +71,37 @@ protected:
     // and the main loop follows at once.
     void start_program(ChildProcess& program, const std::vector<std::string>& arguments) const
     {
-        program.start(DOLLWICK_EXECUTABLE, arguments, {.working_directory = scratch.path()});
+        start_program_in(scratch.path(), program, arguments);
+    }
+
+    static void start_program_in(const fs::path& folder, ChildProcess& program,
+                                 const std::vector<std::string>& arguments = {})
+    {
+        program.start(DOLLWICK_EXECUTABLE, arguments, {.working_directory = folder});
         const auto lines = [&] { return std::ranges::count(program.output(), '\n'); };
         program.wait_until([&] { return lines() >= 4; }, 30s);
         ASSERT_EQ(lines(), 4) << program.output() << program.errors();
+    }
+
+    // Closes the program as its user would, where the tests can: on Windows
+    // the clean close, on Ctrl+Break, needs a console that the tests under
+    // Wine have not, and the program is ended instead.
+    static void close_program(ChildProcess& program)
+    {
+        if (test_support::on_windows) {
+            program.send_signal(SIGKILL);
+            program.wait(30s);
+            return;
+        }
+        program.send_signal(SIGTERM);
+        ASSERT_TRUE(program.wait(30s));
+        EXPECT_EQ(program.exit_code(), 0) << program.errors();
+    }
+
+    static std::string contents(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     static bool contains_line(const std::string& text, const std::string& line)
@@ -207,6 +236,62 @@ TEST_F(RunDollwick, WithoutAWorkingStandardOutputClosingStillEmptiesTheScratchFo
         EXPECT_EQ(program.exit_code(), 0) << label << ": " << program.errors();
         EXPECT_TRUE(fs::is_empty("Temp")) << label;
     }
+}
+
+// A child's double click starts a second Dollwick in the same folder: it is
+// refused before it touches anything there, and the first one's picture
+// stays while it still shows it.
+TEST_F(RunDollwick, ASecondStartInTheSameFolderIsRefusedAndLeavesTheFirstOnesFilesWhole)
+{
+    ChildProcess first;
+    ASSERT_NO_FATAL_FAILURE(start_program(first, {}));
+    scratch.write_file("Temp/character.png", "the first one's picture");
+    const std::string icon = contents("Temp/icon.ico");
+
+    ChildProcess second;
+    second.start(DOLLWICK_EXECUTABLE, {}, {.working_directory = scratch.path()});
+    ASSERT_TRUE(second.wait(60s));
+    EXPECT_EQ(second.exit_code(), 1);
+    std::string errors = second.errors();
+    std::erase(errors, '\r');
+    EXPECT_TRUE(contains_line(errors, "Dollwick: Dollwick is already running in "
+                                          + fs::path(scratch.path()).make_preferred().string() + "; close it first"))
+        << errors;
+    EXPECT_EQ(second.output(), "") << "the second one built a window";
+
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(contents("Temp/character.png"), "the first one's picture");
+    EXPECT_EQ(contents("Temp/icon.ico"), icon);
+    close_program(first);
+}
+
+// A Dollwick that was killed leaves its lock file behind; the next start
+// takes it over.
+TEST_F(RunDollwick, ALockLeftByAKilledDollwickDoesNotBlockTheNextStart)
+{
+    ChildProcess killed;
+    ASSERT_NO_FATAL_FAILURE(start_program(killed, {}));
+    killed.send_signal(SIGKILL);
+    ASSERT_TRUE(killed.wait(30s));
+    ASSERT_TRUE(fs::exists(dollwick::WorkingFolderLock::file_name));
+
+    ChildProcess next;
+    ASSERT_NO_FATAL_FAILURE(start_program(next, {})) << "the killed one's lock blocked it";
+    close_program(next);
+}
+
+// Two portable folders, two Dollwicks.
+TEST_F(RunDollwick, TwoFoldersRunSideBySide)
+{
+    test_support::ScratchDirectory other;
+    test_support::write_fixture_assets(other.path());
+    ChildProcess here;
+    ChildProcess there;
+    ASSERT_NO_FATAL_FAILURE(start_program(here, {}));
+    ASSERT_NO_FATAL_FAILURE(start_program_in(other.path(), there));
+    EXPECT_TRUE(here.running());
+    close_program(here);
+    close_program(there);
 }
 
 // Qt is given no command line: were it, a platform that does not exist

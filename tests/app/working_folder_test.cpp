@@ -97,3 +97,27 @@ TEST(EnterWorkingFolder, EntersTheUsersFolderOfAnInstalledProgram)
 }
 
 }  // namespace
+
+namespace {
+
+// One lock per folder: a second is refused while the first is held, and
+// named with its folder; another folder has a lock of its own.
+TEST(WorkingFolderLock, IsHeldOncePerFolder)
+{
+    test_support::ScratchDirectory first;
+    test_support::ScratchDirectory second;
+    {
+        const dollwick::WorkingFolderLock held(first.path());
+        try {
+            dollwick::WorkingFolderLock again(first.path());
+            ADD_FAILURE() << "a second lock in the same folder was taken";
+        } catch (const dollwick::AlreadyRunning& error) {
+            EXPECT_NE(std::string(error.what()).find(fs::path(first.path()).make_preferred().string()), std::string::npos)
+                << error.what();
+        }
+        EXPECT_NO_THROW(dollwick::WorkingFolderLock{second.path()});
+    }
+    EXPECT_NO_THROW(dollwick::WorkingFolderLock{first.path()}) << "the lock outlived its holder";
+}
+
+}  // namespace
