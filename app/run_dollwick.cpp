@@ -11,6 +11,7 @@
 #include "app/editor.h"
 #include "toolkit/close_on_signals.h"
 #include "toolkit/failure_notice.h"
+#include "toolkit/window_placement.h"
 
 namespace dollwick {
 namespace {
@@ -38,7 +39,7 @@ int run_dollwick()
         } catch (const std::exception& error) {
             return fail("cannot start", error);
         }
-        editor->window().show();
+        platform::show_whole_on_screen(editor->window());
         QApplication::exec();
     }
     // Only after the main loop: a failed start-up keeps the scratch folder.
