@@ -6,8 +6,9 @@
 # after packages.sh and from_source.sh.
 
 # The build's own tools and this machine's Qt (whose moc serves), the
-# cross compiler, Wine, NSIS, and what builds the libraries from source.
-windows_packages=("${build_packages[@]}" g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine nsis
+# cross compiler, Wine, NSIS and wixl for the installers, and what builds
+# the libraries from source.
+windows_packages=("${build_packages[@]}" g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine nsis wixl
   dpkg-dev googletest qt6-base-dev-tools)
 
 # Where the libraries and Wine's prefix go; the presets find it by this name.
