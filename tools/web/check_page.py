@@ -62,12 +62,16 @@ class Chromium:
     """A headless Chromium with one page, and the DevTools calls on it."""
 
     def __init__(self, profile):
+        # Nothing of the machine's own: no GPU (WebGL is drawn on the CPU),
+        # no traffic of Chromium's own beside the page's, a fresh profile.
+        # Chromium's sandbox refuses to run as root, and only there is it
+        # turned off.
+        sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
         self.process = subprocess.Popen(
-            ["chromium", "--headless=new", "--no-sandbox", "--no-first-run",
-             "--remote-debugging-port=0", "--remote-allow-origins=*",
-             f"--user-data-dir={profile}", f"--window-size={WIDTH},{HEIGHT}",
-             # WebGL on the CPU, where the machine has no GPU.
-             "--enable-unsafe-swiftshader", "about:blank"],
+            ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             *sandbox, "--remote-debugging-port=0", "--remote-allow-origins=*",
+             f"--user-data-dir={profile}", f"--window-size={WIDTH},{HEIGHT}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port = self._port(profile)
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
