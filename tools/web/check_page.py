@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Loads the page in headless Chromium from a loopback server and checks it
-as a user would see it: the figure on blue and the thumbnails of the four
-strips; then a click on a thumbnail changes the figure, a colour menu opens
-at the pointer and its entry chooses, a wheel notch over the preview zooms
-the figure, the window follows the page's new size, and Save offers
-character.png as a download.
+as a user would see it. Where the browser has no WebAssembly or no WebGL,
+the page says so in words. Otherwise it is titled Dollwick, with the
+program's icon, and its own loading screen counts the bytes up to the
+window: the figure on blue and the thumbnails of the four strips. Then a
+click on a thumbnail changes the figure, a colour menu opens at the pointer
+and its entry chooses, a wheel notch over the preview zooms the figure, the
+window follows the page's new size, and Save offers character.png as a
+download.
 
     check_page.py PAGE WORK_FOLDER
 
@@ -117,6 +120,13 @@ class Chromium:
                     raise
                 time.sleep(0.1)
         return Picture(base64.b64decode(data))
+
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page, its promise awaited."""
+        answer = self.call("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+        if "exceptionDetails" in answer:
+            raise DevToolsError(f"{expression}: {answer['exceptionDetails']}")
+        return answer["result"].get("value")
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
@@ -309,19 +319,20 @@ def main():
         chromium.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
                       mobile=False)
 
-        # The first frame that shows the window.
+        check_refusals(chromium, url)
+
+        # The first visit, on a slow link: the page's own loading screen, then
+        # the first frame that shows the window.
         started = time.monotonic()
+        chromium.call("Network.enable")
+        chromium.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                      downloadThroughput=SLOW_LINK_BYTES_PER_SECOND, uploadThroughput=-1)
         chromium.call("Page.navigate", url=url)
-        deadline = started + FIRST_FRAME_SECONDS
-        while True:
-            picture = chromium.screenshot()
-            why_not = shows_the_window(picture)
-            if why_not is None:
-                break
-            if time.monotonic() > deadline:
-                fail_with(picture, f"no window after {FIRST_FRAME_SECONDS} s: {why_not}; console: {chromium.console[-5:]}")
-            time.sleep(0.1)
+        picture = watch_loading(chromium, started + FIRST_FRAME_SECONDS)
         first_frame = time.monotonic() - started
+        chromium.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                      downloadThroughput=-1, uploadThroughput=-1)
+        check_icon(chromium)
         picture.save(os.path.join(work, "first-frame.png"))
         box = blue_box(picture)
         rows = thumbnail_rows(picture, box)
@@ -398,6 +409,94 @@ def main():
         chromium.close()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+# How the page is made to lack what the program needs, and the words it
+# then has for the user.
+REFUSALS = [
+    ("no WebAssembly", "delete globalThis.WebAssembly;", "This browser cannot run Dollwick."),
+    ("no WebGL", "HTMLCanvasElement.prototype.getContext = function () { return null; };",
+     "This browser cannot draw Dollwick."),
+]
+LOADING_SCREEN_TEXT = "(() => { const l = document.getElementById('loading'); return l && !l.hidden ? l.innerText : ''; })()"
+
+
+def check_refusals(chromium, url):
+    for lack, script, words in REFUSALS:
+        added = chromium.call("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
+        chromium.call("Page.navigate", url=url)
+        deadline = time.monotonic() + CHANGE_SECONDS
+        text = ""
+        while words not in text:
+            if time.monotonic() > deadline:
+                fail_with(chromium.screenshot(), f"with {lack} the page did not say so: {text!r}")
+            time.sleep(0.1)
+            try:
+                text = chromium.evaluate(LOADING_SCREEN_TEXT) or ""
+            except DevToolsError:
+                pass  # between two documents
+        chromium.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added)
+        print(f"with {lack} the page says: {' '.join(text.split())}")
+
+
+# About a school's link, at which the page takes a few seconds to load.
+SLOW_LINK_BYTES_PER_SECOND = 4_000_000
+LOADING_STATE = """(() => {
+  const screen = document.getElementById('loading'), bar = document.getElementById('progress');
+  const icon = screen && screen.querySelector('img');
+  return screen && { title: document.title, shown: !screen.hidden, text: screen.innerText,
+    received: bar.value, total: bar.max, icon: !!icon && icon.complete && icon.naturalWidth > 0,
+    qt: document.querySelectorAll('img[src*="qt"], script[src*="qtloader"]').length };
+})()"""
+
+
+def watch_loading(chromium, deadline):
+    """Watches the loading screen until the window shows: it holds the name,
+    the icon and a bar that counts the bytes up to the total; the tab's
+    title is Dollwick throughout. Returns the first picture of the window."""
+    states = []
+    while True:
+        try:
+            state = chromium.evaluate(LOADING_STATE)
+        except DevToolsError:
+            state = None  # between two documents
+        if state:
+            states.append(state)
+            if state["title"] != "Dollwick":
+                fail(f"the page's title is {state['title']!r}")
+            if state["qt"]:
+                fail("the loading screen shows Qt's logo or loader")
+        if state and not state["shown"]:
+            picture = chromium.screenshot()
+            why_not = shows_the_window(picture)
+            if why_not is None:
+                break
+        else:
+            picture = None
+            why_not = "the loading screen is shown"
+        if time.monotonic() > deadline:
+            fail_with(picture or chromium.screenshot(),
+                      f"no window in time: {why_not}; console: {chromium.console[-5:]}")
+        time.sleep(0.1)
+    counting = [s for s in states if s["shown"] and 0 < s["received"] < s["total"]]
+    if not counting:
+        fail(f"the loading screen showed no bytes on their way: {states[-3:]}")
+    if not all("Dollwick" in s["text"] and s["icon"] for s in counting):
+        fail(f"the loading screen lacks the name or the icon: {counting[-1]}")
+    if states[-1]["received"] != states[-1]["total"]:
+        fail(f"the bar ended short of the total: {states[-1]}")
+    middle = counting[len(counting) // 2]
+    print(f"the loading screen counted the bytes, e.g. {' '.join(middle['text'].split())!r}, "
+          f"up to {states[-1]['total']}")
+    return picture
+
+
+def check_icon(chromium):
+    icon = chromium.evaluate("""fetch(document.querySelector('link[rel="icon"]').href)
+      .then((answer) => answer.ok && answer.headers.get('Content-Type'))""")
+    if icon != "image/png":
+        fail(f"the page's icon is not a PNG picture: {icon}")
+    print("the tab is titled Dollwick, with the program's icon")
 
 
 def save_button(picture, box):
