@@ -150,6 +150,15 @@
     say('Starting');
     await loadScript(source);
     await window.createQtAppInstance(programSettings(program, pictures));
+    keepForOffline();
+  }
+
+  // Once the program runs, the service worker keeps every file of the page
+  // for the next start, which then needs no network. It is registered only
+  // now, so that its copies come from the browser's cache, not the network.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator)
+      navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn(error));
   }
 
   start().catch((error) => {

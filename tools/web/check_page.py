@@ -7,7 +7,7 @@ window: the figure on blue and the thumbnails of the four strips. Then a
 click on a thumbnail changes the figure, a colour menu opens at the pointer
 and its entry chooses, a wheel notch over the preview zooms the figure, the
 window follows the page's new size, and Save offers character.png as a
-download.
+download. The page can be installed, and starts again with the server gone.
 
     check_page.py PAGE WORK_FOLDER
 
@@ -405,10 +405,38 @@ def main():
         if yellow < 200:
             fail("the downloaded figure has not the yellow hair chosen")
         print(f"Save offered character.png, {download.size[0]}x{download.size[1]} RGBA, with the yellow hair")
+
+        check_installable(chromium)
+        # With the server gone, the page starts from what it kept.
+        server.shutdown()
+        server.server_close()
+        server = None
+        reload(chromium)
+        picture = wait_for(chromium, lambda p: shows_the_window(p) is None, FIRST_FRAME_SECONDS,
+                           "with the server stopped the page did not start again")
+        picture.save(os.path.join(work, "offline.png"))
+        print("with the server stopped, a reload showed the window again")
     finally:
         chromium.close()
-        server.shutdown()
+        if server:
+            server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def reload(chromium):
+    """Reloads the page and waits for its new document: a screenshot asked
+    for while the old one goes may never come."""
+    chromium.call("Page.reload")
+    deadline = time.monotonic() + CHANGE_SECONDS
+    while True:
+        time.sleep(0.2)
+        try:
+            if chromium.evaluate("document.readyState") == "complete":
+                return
+        except DevToolsError:
+            pass  # between two documents
+        if time.monotonic() > deadline:
+            fail("the reloaded page did not load")
 
 
 # How the page is made to lack what the program needs, and the words it
@@ -497,6 +525,28 @@ def check_icon(chromium):
     if icon != "image/png":
         fail(f"the page's icon is not a PNG picture: {icon}")
     print("the tab is titled Dollwick, with the program's icon")
+
+
+# Chromium's own check whether the page can be installed as an app.
+def check_installable(chromium):
+    deadline = time.monotonic() + CHANGE_SECONDS
+    worker = chromium.evaluate(SERVICE_WORKER_STATE)
+    while worker != "activated":
+        if time.monotonic() > deadline:
+            fail(f"the page's service worker is {worker}, not activated")
+        time.sleep(0.2)
+        worker = chromium.evaluate(SERVICE_WORKER_STATE)
+    errors = chromium.call("Page.getInstallabilityErrors")["installabilityErrors"]
+    if errors:
+        fail(f"Chromium would not install the page: {errors}")
+    manifest = chromium.call("Page.getAppManifest")
+    if manifest.get("errors"):
+        fail(f"the page's manifest has faults: {manifest['errors']}")
+    print("the page can be installed, and its service worker keeps its files")
+
+
+SERVICE_WORKER_STATE = """navigator.serviceWorker.getRegistration()
+  .then((registration) => registration && registration.active ? registration.active.state : String(registration))"""
 
 
 def save_button(picture, box):
