@@ -7,7 +7,8 @@ window: the figure on blue and the thumbnails of the four strips. Then a
 click on a thumbnail changes the figure, a colour menu opens at the pointer
 and its entry chooses, a wheel notch over the preview zooms the figure, the
 window follows the page's new size, and Save offers character.png as a
-download. The page can be installed, and starts again with the server gone.
+download. The page can be installed, starts again with the server gone, and
+on a phone's screen lays the window out at no less than its designed size.
 
     check_page.py PAGE WORK_FOLDER
 
@@ -416,6 +417,8 @@ def main():
                            "with the server stopped the page did not start again")
         picture.save(os.path.join(work, "offline.png"))
         print("with the server stopped, a reload showed the window again")
+
+        check_phone(chromium, work)
     finally:
         chromium.close()
         if server:
@@ -547,6 +550,26 @@ def check_installable(chromium):
 
 SERVICE_WORKER_STATE = """navigator.serviceWorker.getRegistration()
   .then((registration) => registration && registration.active ? registration.active.state : String(registration))"""
+
+
+# A phone held upright, as a school's cheap one: its screen narrower than the
+# window's designed 850 x 400.
+PHONE = dict(width=390, height=844, deviceScaleFactor=3, mobile=True)
+DESIGNED_SIZE = (850, 400)
+
+
+def check_phone(chromium, work):
+    chromium.call("Emulation.setDeviceMetricsOverride", **PHONE)
+    reload(chromium)
+    picture = wait_for(chromium, lambda p: p.size[0] == PHONE["width"] * PHONE["deviceScaleFactor"]
+                       and shows_the_window(p) is None, FIRST_FRAME_SECONDS, "no window on the phone's screen")
+    picture.save(os.path.join(work, "phone.png"))
+    layout = chromium.evaluate("[innerWidth, innerHeight]")
+    if layout[0] < DESIGNED_SIZE[0] or layout[1] < DESIGNED_SIZE[1]:
+        fail(f"on the phone the window is laid out at {layout}, below its designed size {DESIGNED_SIZE}")
+    rows = thumbnail_rows(picture, blue_box(picture))
+    print(f"on a {PHONE['width']}x{PHONE['height']} phone the window is laid out at {layout[0]}x{layout[1]} "
+          f"and scaled to fit: thumbnail heads per strip {[len(r) for r in rows]}")
 
 
 def save_button(picture, box):
