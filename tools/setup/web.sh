@@ -9,9 +9,10 @@
 # runs, and what builds the libraries from source; for the tests GoogleTest's
 # source, and Chromium with Python, its loopback server and a DevTools
 # client over a WebSocket, and netpbm, whose pngtopam reads the page's
-# screenshots.
+# screenshots; Firefox ESR too, on an X server of its own (Xvfb) with Mesa's
+# drawing on the CPU, driven through WebDriver BiDi over the same client.
 web_packages=("${build_packages[@]}" emscripten nodejs dpkg-dev qt6-base-dev-tools)
-web_test_packages=(googletest chromium python3 python3-websocket netpbm)
+web_test_packages=(googletest chromium python3 python3-websocket netpbm firefox-esr xvfb libgl1-mesa-dri)
 
 # Where the libraries go; the presets find them by this name.
 export DOLLWICK_WEB_DEPS="$PWD/build-web-deps"
