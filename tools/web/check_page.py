@@ -83,6 +83,7 @@ class Chromium:
         self.socket = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60)
         self.last_id = 0
         self.console = []
+        self.tracing = []
 
     @staticmethod
     def _port(profile):
@@ -106,8 +107,24 @@ class Chromium:
                 if "error" in message:
                     raise DevToolsError(f"{method}: {message['error']}")
                 return message.get("result", {})
-            if message.get("method") == "Runtime.consoleAPICalled":
-                self.console.append(" ".join(str(a.get("value", "")) for a in message["params"]["args"]))
+            self.note(message)
+
+    def note(self, message):
+        """Keeps what the page logs and what a trace sends."""
+        method = message.get("method", "")
+        if method == "Runtime.consoleAPICalled":
+            self.console.append(" ".join(str(a.get("value", "")) for a in message["params"]["args"]))
+        elif method.startswith("Tracing."):
+            self.tracing.append(message)
+
+    def end_trace(self):
+        """Ends the trace begun with Tracing.start and returns its events."""
+        self.call("Tracing.end")
+        while not any(m["method"] == "Tracing.tracingComplete" for m in self.tracing):
+            self.note(json.loads(self.socket.recv()))
+        events = [e for m in self.tracing if m["method"] == "Tracing.dataCollected" for e in m["params"]["value"]]
+        self.tracing = []
+        return events
 
     def screenshot(self):
         # While a navigation commits, the page has no frame to take.
