@@ -6,12 +6,13 @@
 
 # The build's own tools and this machine's Qt (whose moc serves, and whose
 # CMake packages the browser's Qt builds on), emscripten and the node.js it
-# runs, and what builds the libraries from source; for the tests GoogleTest's
+# runs, what builds the libraries from source, and brotli, which compresses
+# the page's twins; for the tests GoogleTest's
 # source, and Chromium with Python, its loopback server and a DevTools
 # client over a WebSocket, and netpbm, whose pngtopam reads the page's
 # screenshots; Firefox ESR too, on an X server of its own (Xvfb) with Mesa's
 # drawing on the CPU, driven through WebDriver BiDi over the same client.
-web_packages=("${build_packages[@]}" emscripten nodejs dpkg-dev qt6-base-dev-tools)
+web_packages=("${build_packages[@]}" emscripten nodejs dpkg-dev qt6-base-dev-tools brotli)
 web_test_packages=(googletest chromium python3 python3-websocket netpbm firefox-esr xvfb libgl1-mesa-dri)
 
 # Where the libraries go; the presets find them by this name.
