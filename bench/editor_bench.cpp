@@ -70,38 +70,45 @@ void zoom_to(dollwick::Editor& editor, double factor)
         editor.canvas_eventzoom(120);
 }
 
+// A figure to change: what it wears, set first, and the face that the
+// benchmark turns to "sad" and back.
+struct Figure {
+    std::vector<std::pair<const char*, const char*>> outfit;
+    const char* face;
+};
+
+const Figure default_figure{{}, "happy"};
+// Every layer has something to draw: long blonde curls, the rainbow shirt
+// with the smile, blue shorts.
+const Figure dressed_figure{
+    {{"hair", "blonde-lcurled"}, {"shirt", "rainbow"}, {"shirtlogo", "smile"}, {"shorts", "blue"}}, "worry"};
+
 // A trait change as the user sees it: the new figure composed, scaled to the
 // zoom factor, placed and painted.
-void trait_change(benchmark::State& state)
+void trait_change(benchmark::State& state, const Figure& figure)
 {
     auto editor = shown_editor();
-    zoom_to(*editor, state.range(0) / 4.0);
-    const char* faces[] = {"sad", "happy"};
-    int turn = 0;
-    for (auto _ : state) {
-        editor->change_chartraits("face", faces[turn++ % 2]);
-        editor->canvas().repaint();
-    }
-}
-BENCHMARK(trait_change)->Name("trait_change/factor_x4")->Arg(4)->Arg(16)->Apply(repeated);
-
-// The same for a dressed figure, where every layer has something to draw:
-// long blonde curls, the rainbow shirt with the smile, blue shorts.
-void trait_change_full_outfit(benchmark::State& state)
-{
-    auto editor = shown_editor();
-    for (const auto& [key, value] : {std::pair{"hair", "blonde-lcurled"}, {"shirt", "rainbow"}, {"shirtlogo", "smile"},
-                                     {"shorts", "blue"}, {"face", "worry"}})
+    for (const auto& [key, value] : figure.outfit)
         editor->change_chartraits(key, value);
+    editor->change_chartraits("face", figure.face);
     zoom_to(*editor, state.range(0) / 4.0);
-    const char* faces[] = {"sad", "worry"};
+    const char* faces[] = {"sad", figure.face};
     int turn = 0;
     for (auto _ : state) {
         editor->change_chartraits("face", faces[turn++ % 2]);
         editor->canvas().repaint();
     }
 }
-BENCHMARK(trait_change_full_outfit)->Name("trait_change_full_outfit/factor_x4")->Arg(4)->Arg(16)->Apply(repeated);
+BENCHMARK_CAPTURE(trait_change, default_figure, default_figure)
+    ->Name("trait_change/factor_x4")
+    ->Arg(4)
+    ->Arg(16)
+    ->Apply(repeated);
+BENCHMARK_CAPTURE(trait_change, dressed_figure, dressed_figure)
+    ->Name("trait_change_full_outfit/factor_x4")
+    ->Arg(4)
+    ->Arg(16)
+    ->Apply(repeated);
 
 // Wheel steps between 3.75x and 4x, each scaled and painted: the largest
 // pictures a wheel step makes.
