@@ -18,6 +18,7 @@
 #include "support/headless_session.h"
 #include "imaging/picture.h"
 #include "imaging/png_rows.h"
+#include "imaging/premultiply.h"
 #include "imaging/simd_loops.h"
 #include "imaging/transpose.h"
 
@@ -210,6 +211,25 @@ void run_transpose(benchmark::State& state)
     }
 }
 BENCHMARK(run_transpose)->Name("transpose_of_4x_zoom/loops")->Arg(0)->Arg(2)->Apply(repeated);
+
+// Premultiplying, the first step of every scaling, on its own, over the
+// rows of a figure of the art's size, in the loops the processor chooses (0)
+// and in the plain loops (2).
+void run_premultiply(benchmark::State& state)
+{
+    const LoopsInUse loops(state.range(0));
+    const QImage figure = synthetic_figure(art_width, art_height);
+    std::vector<std::uint8_t> premultiplied(std::size_t(figure.sizeInBytes()));
+    for (auto _ : state) {
+        for (int y = 0; y < figure.height(); ++y)
+            imaging::detail::premultiply_row(figure.constScanLine(y),
+                                             premultiplied.data() + std::size_t(y) * std::size_t(figure.bytesPerLine()),
+                                             figure.width());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(run_premultiply)->Name("premultiply_art_rows/loops")->Arg(0)->Arg(2)->Apply(repeated)
+    ->Unit(benchmark::kMicrosecond);
 
 // The PNG reader's row filters on their own, over rows of the art's width
 // and height: Sub, Up, Average and Paeth, of RGB and of RGBA files, in the

@@ -95,6 +95,11 @@ void paeth_row(const std::uint8_t* filtered, const std::uint8_t* above, std::uin
     }
 }
 
+// Undoes one row's filter in one of the loops; false for a filter type that
+// does not exist.
+using UnfilterRow = bool (*)(std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
+                             std::uint8_t* row, std::size_t length);
+
 template <int bpp>
 bool unfilter_portably(std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above, std::uint8_t* row,
                        std::size_t length)
@@ -205,12 +210,11 @@ bool unfilter_four_in_sse2(std::uint8_t type, const std::uint8_t* filtered, cons
 bool unfilter_row(int bytes_per_pixel, std::uint8_t type, const std::uint8_t* filtered, const std::uint8_t* above,
                   std::uint8_t* row, std::size_t length)
 {
-#if defined(DOLLWICK_SSE2_LOOPS)
-    if (bytes_per_pixel == 4 && simd_loops_in_use() != SimdLoops::portable)
-        return unfilter_four_in_sse2(type, filtered, above, row, length);
-#endif
-    return bytes_per_pixel == 4 ? unfilter_portably<4>(type, filtered, above, row, length)
-                                : unfilter_portably<3>(type, filtered, above, row, length);
+    if (bytes_per_pixel != 4)
+        return unfilter_portably<3>(type, filtered, above, row, length);
+    const auto unfilter = form_in_use<UnfilterRow>({.portable = unfilter_portably<4>,
+                                                    .sse2 = DOLLWICK_SSE2_FORM(unfilter_four_in_sse2)});
+    return unfilter(type, filtered, above, row, length);
 }
 
 }  // namespace imaging::detail

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "imaging/divide_by_255.h"
-#include "imaging/vector_clones.h"
+#include "imaging/simd_loops.h"
 
 namespace imaging::detail {
 
@@ -37,8 +37,12 @@ inline std::uint32_t premultiply_pixel(std::uint32_t pixel)
     return (alpha << 24) | (green << 8) | red_blue;
 }
 
-DOLLWICK_VECTOR_CLONES
-void premultiply_row(const std::uint8_t* straight, std::uint8_t* premultiplied, int pixels)
+namespace {
+
+// The one loop of both forms below, which the compiler vectorises in the
+// widest registers that the form it is inlined into may use.
+[[gnu::always_inline]] inline void premultiply_pixels(const std::uint8_t* straight, std::uint8_t* premultiplied,
+                                                      int pixels)
 {
     if constexpr (std::endian::native == std::endian::little) {
         for (int i = 0; i < pixels; ++i) {
@@ -57,6 +61,34 @@ void premultiply_row(const std::uint8_t* straight, std::uint8_t* premultiplied, 
             out[3] = static_cast<std::uint8_t>(alpha);
         }
     }
+}
+
+using PremultiplyRow = void (*)(const std::uint8_t* straight, std::uint8_t* premultiplied, int pixels);
+
+// On x86-64 the compiler's vectors are SSE2's, which every x86-64 has, so
+// the build needs no -march.
+void premultiply_row_portable(const std::uint8_t* straight, std::uint8_t* premultiplied, int pixels)
+{
+    premultiply_pixels(straight, premultiplied, pixels);
+}
+
+#if defined(DOLLWICK_AVX2_LOOPS)
+// The same loop in AVX2's registers, twice as wide, for the processors that
+// have them.
+__attribute__((target("avx2"))) void premultiply_row_avx2(const std::uint8_t* straight,
+                                                           std::uint8_t* premultiplied, int pixels)
+{
+    premultiply_pixels(straight, premultiplied, pixels);
+}
+#endif
+
+}  // namespace
+
+void premultiply_row(const std::uint8_t* straight, std::uint8_t* premultiplied, int pixels)
+{
+    const auto premultiply = form_in_use<PremultiplyRow>({.portable = premultiply_row_portable,
+                                                          .avx2 = DOLLWICK_AVX2_FORM(premultiply_row_avx2)});
+    premultiply(straight, premultiplied, pixels);
 }
 
 namespace {

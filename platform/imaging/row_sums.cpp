@@ -167,18 +167,9 @@ void row_sum_portable(const std::uint8_t* first_row, qsizetype bytes_per_line, i
 
 RowSum current_row_sum()
 {
-    switch (simd_loops_in_use()) {
-#if defined(DOLLWICK_AVX2_LOOPS)
-    case SimdLoops::avx2:
-        return row_sum_avx2;
-#endif
-#if defined(DOLLWICK_SSE2_LOOPS)
-    case SimdLoops::sse2:
-        return row_sum_sse2;
-#endif
-    default:
-        return row_sum_portable;
-    }
+    return form_in_use<RowSum>({.portable = row_sum_portable,
+                                .sse2 = DOLLWICK_SSE2_FORM(row_sum_sse2),
+                                .avx2 = DOLLWICK_AVX2_FORM(row_sum_avx2)});
 }
 
 }  // namespace imaging::detail

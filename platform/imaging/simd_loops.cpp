@@ -21,7 +21,7 @@ SimdLoops widest_on_this_processor()
 #endif
 }
 
-// Asked once, as the compiler's clones would be.
+// Asked once: the answer never changes while the program runs.
 SimdLoops processor_choice()
 {
     static const SimdLoops widest = widest_on_this_processor();

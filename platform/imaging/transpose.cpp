@@ -56,6 +56,8 @@ void transpose_block_in_sse2(PixelRows in, PixelRows out, int x, int y)
 #endif
 
 using TurnBlock = void (*)(PixelRows, PixelRows, int, int);
+// Turns the output rows from first_row to end_row, in one of the loops.
+using TurnRows = void (*)(PixelRows in, PixelRows out, int first_row, int end_row);
 
 // Sixteen output rows at a time, so that each input row is read a whole
 // cache line at once, in blocks of four by four pixels; the pixels that
@@ -85,13 +87,9 @@ void transpose_in_bands(PixelRows in, PixelRows out, int first_row, int end_row)
 
 void transpose_pixel_rows(const PixelRows& in, const PixelRows& out, int first_row, int end_row)
 {
-#if defined(DOLLWICK_SSE2_LOOPS)
-    if (simd_loops_in_use() != SimdLoops::portable) {
-        transpose_in_bands<transpose_block_in_sse2>(in, out, first_row, end_row);
-        return;
-    }
-#endif
-    transpose_in_bands<transpose_block_portably>(in, out, first_row, end_row);
+    const auto transpose = form_in_use<TurnRows>({.portable = transpose_in_bands<transpose_block_portably>,
+                                                  .sse2 = DOLLWICK_SSE2_FORM(transpose_in_bands<transpose_block_in_sse2>)});
+    transpose(in, out, first_row, end_row);
 }
 
 }  // namespace imaging::detail
