@@ -63,7 +63,7 @@ std::vector<LayerChoice>& choices_in_working_folder()
 {
     static const QTemporaryDir folder;
     static std::vector<LayerChoice> choices = [] {
-        test_support::write_fixture_assets(folder.path().toStdString());
+        support::write_fixture_assets(folder.path().toStdString());
         require(QDir::setCurrent(folder.path()), "cannot enter the working folder");
         return layer_choices();
     }();

@@ -6,7 +6,7 @@
 
 #include "app/trait_catalogue.h"
 
-namespace test_support {
+namespace support {
 
 namespace fs = std::filesystem;
 
@@ -83,4 +83,4 @@ void write_fixture_assets(const fs::path& folder)
     fs::create_directories(folder / "Temp");
 }
 
-}  // namespace test_support
+}  // namespace support

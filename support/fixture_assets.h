@@ -9,7 +9,7 @@
 #include <QColor>
 #include <QImage>
 
-namespace test_support {
+namespace support {
 
 inline constexpr int fixture_width = 16;
 inline constexpr int fixture_height = 20;
@@ -27,4 +27,4 @@ void write_fixture_assets(const std::filesystem::path& folder);
 // The fixture colour of layer `file` ("Lib/shirt-2.png"), opaque.
 QColor fixture_colour(const std::string& file);
 
-}  // namespace test_support
+}  // namespace support

@@ -9,7 +9,16 @@
 #include "imaging/masked_mix.h"
 #include "imaging/picture.h"
 
-namespace dollwick::see_through {
+namespace support::see_through {
+
+// The compositor's names for what it plans.
+using dollwick::composition_base;
+using dollwick::CompositionPlan;
+using dollwick::Layer;
+using dollwick::LayerSource;
+using dollwick::Mix;
+using dollwick::plan_composition;
+using dollwick::values_of;
 
 namespace {
 
@@ -226,4 +235,4 @@ int median_count(std::vector<Figure> figures)
     return middle->count;
 }
 
-}  // namespace dollwick::see_through
+}  // namespace support::see_through

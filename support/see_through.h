@@ -23,7 +23,7 @@
 
 #include "app/character_traits.h"
 
-namespace dollwick::see_through {
+namespace support::see_through {
 
 inline constexpr int opaque_coverage = 250;  // out of 255, "looks opaque"
 inline constexpr int see_through_alpha = 230;  // a composite alpha below this shows the background
@@ -32,7 +32,7 @@ struct Figure {
     std::string hair, face, shirt, shorts, logo;
     int count = 0;  // its see-through pixels
 
-    CharacterTraits traits() const
+    dollwick::CharacterTraits traits() const
     {
         return {{"hair", hair}, {"face", face}, {"shirt", shirt}, {"shorts", shorts}, {"shirtlogo", logo}};
     }
@@ -60,4 +60,4 @@ std::vector<Figure> count_every_figure(std::vector<int>* per_pixel = nullptr);
 // The upper median of the counts.
 int median_count(std::vector<Figure> figures);
 
-}  // namespace dollwick::see_through
+}  // namespace support::see_through

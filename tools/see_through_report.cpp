@@ -30,7 +30,7 @@
 
 namespace {
 
-namespace st = dollwick::see_through;
+namespace st = support::see_through;
 
 std::array<std::vector<std::uint8_t>, 6> layer_alphas(const st::Figure& figure)
 {

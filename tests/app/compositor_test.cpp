@@ -17,15 +17,15 @@ namespace {
 using dollwick::CharacterTraits;
 using dollwick::compose_character;
 using dollwick::default_character_traits;
-using test_support::band_layer;
-using test_support::fixture_colour;
-using test_support::save_fixture;
+using support::band_layer;
+using support::fixture_colour;
+using support::save_fixture;
 
 class Compositor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_support::write_fixture_assets(scratch.path());
+        support::write_fixture_assets(scratch.path());
         scratch.enter();
     }
 
@@ -48,7 +48,7 @@ QColor pixel(const QImage& picture, int x, int y)
 TEST_F(Compositor, DefaultCharacterIsBaldHappyWithoutClothes)
 {
     const QImage composite = compose_character(default_character_traits());
-    ASSERT_EQ(composite.size(), QSize(test_support::fixture_width, test_support::fixture_height));
+    ASSERT_EQ(composite.size(), QSize(support::fixture_width, support::fixture_height));
     EXPECT_EQ(composite.format(), QImage::Format_RGBA8888);
     EXPECT_EQ(pixel(composite, 3, 1), fixture_colour("Lib/hair-1.png"));
     EXPECT_EQ(pixel(composite, 3, 5), fixture_colour("Lib/face-1.png"));
@@ -103,7 +103,7 @@ TEST_F(Compositor, LayersOfOtherSizesAreClippedToTheBody)
     save_fixture(band_layer(0, 39, QColor(1, 2, 3), 40, 40), "Lib/shorts-2.png");
     save_fixture(band_layer(0, 1, QColor(9, 8, 7), 4, 2), "Lib/shirt-2.png");
     const QImage composite = compose_character(traits_with({{"shirt", "red"}, {"shorts", "red"}}));
-    EXPECT_EQ(composite.size(), QSize(test_support::fixture_width, test_support::fixture_height));
+    EXPECT_EQ(composite.size(), QSize(support::fixture_width, support::fixture_height));
     EXPECT_EQ(pixel(composite, 15, 19), QColor(1, 2, 3));
 }
 
@@ -172,7 +172,7 @@ TEST_F(Compositor, FailsOnTheFirstMissingLayerOrValueWithoutOneInLayerOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        test_support::write_fixture_assets(scratch.path());
+        support::write_fixture_assets(scratch.path());
         for (const char* file : c.removed)
             std::filesystem::remove(file);
         const Failure failure = failure_of(c.traits);

@@ -19,7 +19,7 @@ class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        write_fixture_assets(scratch.path());
+        support::write_fixture_assets(scratch.path());
         scratch.enter();
         start_editor();
     }

@@ -22,16 +22,16 @@ namespace {
 namespace fs = std::filesystem;
 using dollwick::CanvasSize;
 using dollwick::Editor;
-using test_support::fixture_colour;
+using support::fixture_colour;
 
-constexpr int W = test_support::fixture_width;
-constexpr int H = test_support::fixture_height;
+constexpr int W = support::fixture_width;
+constexpr int H = support::fixture_height;
 
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_support::write_fixture_assets(scratch.path());
+        support::write_fixture_assets(scratch.path());
         scratch.enter();
         start_editor();
     }

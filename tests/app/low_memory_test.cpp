@@ -106,10 +106,10 @@ std::string size_text(const QImage& picture)
 void write_large_body()
 {
     QImage body(body_width, body_height, QImage::Format_RGBA8888);
-    body.fill(test_support::fixture_colour("Lib/basebody.png"));
+    body.fill(support::fixture_colour("Lib/basebody.png"));
     for (int y = 0; y < 8; ++y)
         std::memset(body.scanLine(y), 0, static_cast<std::size_t>(body.bytesPerLine()));
-    test_support::save_fixture(body, "Lib/basebody.png");
+    support::save_fixture(body, "Lib/basebody.png");
 }
 
 QToolButton* sad_face_button(const Editor& editor)
@@ -139,7 +139,7 @@ void turn_wheel(platform::Canvas& canvas, int delta)
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     test_support::ScratchDirectory scratch;
-    test_support::write_fixture_assets(scratch.path());
+    support::write_fixture_assets(scratch.path());
     scratch.enter();
     write_large_body();
     Editor editor;
@@ -193,7 +193,7 @@ void turn_wheel(platform::Canvas& canvas, int delta)
     const QImage& composite = editor.orig_image();
     check.expect(editor.character_traits().at("face") == "sad", "the face is stored");
     check.expect(composite.cacheKey() != old_composite && composite.size() == QSize(body_width, body_height)
-                     && composite.pixelColor(0, 5) == test_support::fixture_colour("Lib/face-2.png"),
+                     && composite.pixelColor(0, 5) == support::fixture_colour("Lib/face-2.png"),
                  "the new composite is made");
     check.expect(editor.pil_image().cacheKey() == composite.cacheKey(), "pil_image is the new composite, not "
                                                                             + size_text(editor.pil_image()));

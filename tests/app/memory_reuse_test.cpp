@@ -21,8 +21,8 @@ namespace {
 
 using dollwick::compose_character;
 using dollwick::default_character_traits;
-using test_support::band_layer;
-using test_support::save_fixture;
+using support::band_layer;
+using support::save_fixture;
 
 // Layers of a megabyte each: blocks of that size go back to the system when
 // freed, unless the program keeps them.
@@ -88,7 +88,7 @@ bool faults_are_the_programs_alone()
 TEST(MemoryReuse, ComposingAgainTakesNoFreshMemory)
 {
     test_support::ScratchDirectory scratch;
-    test_support::write_fixture_assets(scratch.path());
+    support::write_fixture_assets(scratch.path());
     for (const char* file : {"Lib/hair-1.png", "Lib/face-1.png", "Lib/basebody.png", "Lib/blank.png"})
         save_fixture(band_layer(0, layer_side / 2, QColor(10, 200, 30), layer_side, layer_side), scratch.path() / file);
     scratch.enter();

@@ -30,7 +30,7 @@ class RunDollwick : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_support::write_fixture_assets(scratch.path());
+        support::write_fixture_assets(scratch.path());
         scratch.enter();
     }
 
@@ -170,7 +170,7 @@ TEST_F(RunDollwick, AFailedStartNamesTheFileShowsNoWindowAndKeepsTheIcon)
     };
     for (const StartFailure& c : cases) {
         fs::remove_all(scratch.path() / "Temp");
-        test_support::write_fixture_assets(scratch.path());
+        support::write_fixture_assets(scratch.path());
         c.damage();
         EXPECT_EQ(run(), 1) << c.label;
         const std::vector<std::string> lines = program_errors();
@@ -284,7 +284,7 @@ TEST_F(RunDollwick, ALockLeftByAKilledDollwickDoesNotBlockTheNextStart)
 TEST_F(RunDollwick, TwoFoldersRunSideBySide)
 {
     test_support::ScratchDirectory other;
-    test_support::write_fixture_assets(other.path());
+    support::write_fixture_assets(other.path());
     ChildProcess here;
     ChildProcess there;
     ASSERT_NO_FATAL_FAILURE(start_program(here, {}));

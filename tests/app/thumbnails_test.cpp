@@ -10,13 +10,13 @@
 
 namespace {
 
-using test_support::fixture_colour;
+using support::fixture_colour;
 
 class ThumbnailsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_support::write_fixture_assets(scratch.path());
+        support::write_fixture_assets(scratch.path());
         scratch.enter();
     }
     test_support::ScratchDirectory scratch;

@@ -173,8 +173,8 @@ TEST_F(EditorTouch, APinchStepsTheZoomOnTheEighthsGridBothWays)
             editor->canvas_eventzoom(-120);
         test_support::pinch(preview(), preview_centre(), c.spreads);
         EXPECT_EQ(editor->zoom_factor(), c.factor) << c.label;
-        const QSize scaled(static_cast<int>(test_support::fixture_width * c.factor),
-                           static_cast<int>(test_support::fixture_height * c.factor));
+        const QSize scaled(static_cast<int>(support::fixture_width * c.factor),
+                           static_cast<int>(support::fixture_height * c.factor));
         EXPECT_EQ(editor->pil_image().size(), scaled) << c.label;
         EXPECT_EQ(preview().items().at(0).picture.size(), scaled) << c.label;
         EXPECT_EQ(preview().items().at(0).position, QPointF(preview().width() / 2.0, preview().height() / 2.0))

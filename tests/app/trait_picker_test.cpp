@@ -107,7 +107,7 @@ TEST_F(TraitPickerTest, EveryButtonSetsItsTraitAndRecomposes)
     for (const Choice& choice : button_choices) {
         QToolButton* target = button(choice.strip(picker()), choice.text);
         ASSERT_TRUE(target);
-        EXPECT_EQ(shown_colour(*target), test_support::fixture_colour(choice.thumbnail)) << choice.text;
+        EXPECT_EQ(shown_colour(*target), support::fixture_colour(choice.thumbnail)) << choice.text;
         compositions = 0;
         QTest::mouseClick(target, Qt::LeftButton);
         EXPECT_EQ(editor->character_traits().at(choice.key), choice.value) << choice.text;
@@ -138,7 +138,7 @@ TEST_F(TraitPickerTest, EveryMenuEntrySetsItsColour)
             QToolButton* target = entry(menu.menu, colours[i][0]);
             ASSERT_TRUE(target);
             EXPECT_EQ(target->iconSize(), QSize(75, 56));
-            EXPECT_EQ(shown_colour(*target), test_support::fixture_colour(menu.thumbnails[i])) << colours[i][0];
+            EXPECT_EQ(shown_colour(*target), support::fixture_colour(menu.thumbnails[i])) << colours[i][0];
             compositions = 0;
             QTest::mouseClick(target, Qt::LeftButton);
             EXPECT_EQ(editor->character_traits().at(menu.key), colours[i][1]) << menu.key << " " << colours[i][0];
@@ -164,9 +164,9 @@ TEST_F(TraitPickerTest, SectionsStackTheirCaptionsAndButtonsInOrder)
     const QToolButton* realistic = button(picker().face_strip(), "Realistic");
     EXPECT_EQ(realistic->icon().pixmap(happy->iconSize()).toImage(), happy->icon().pixmap(happy->iconSize()).toImage());
     EXPECT_EQ(happy->iconSize(), QSize(6, 5)) << "thumbnails at their natural size";
-    EXPECT_EQ(shown_colour(*button(picker().clothes_strip(), "Shirt Color")), test_support::fixture_colour("shirtthumb-1"));
-    EXPECT_EQ(shown_colour(*button(picker().clothes_strip(), "Shorts Color")), test_support::fixture_colour("shortthumb-1"));
-    EXPECT_EQ(shown_colour(*button(picker().clothes_strip(), "None")), test_support::fixture_colour("none"));
+    EXPECT_EQ(shown_colour(*button(picker().clothes_strip(), "Shirt Color")), support::fixture_colour("shirtthumb-1"));
+    EXPECT_EQ(shown_colour(*button(picker().clothes_strip(), "Shorts Color")), support::fixture_colour("shortthumb-1"));
+    EXPECT_EQ(shown_colour(*button(picker().clothes_strip(), "None")), support::fixture_colour("none"));
     EXPECT_EQ(realistic->accessibleName(), "Realistic");
     EXPECT_EQ(realistic->toolTip(), "Realistic");
 }

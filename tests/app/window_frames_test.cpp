@@ -23,7 +23,7 @@ class WindowFramesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_support::write_fixture_assets(scratch.path());
+        support::write_fixture_assets(scratch.path());
         scratch.enter();
         editor = std::make_unique<dollwick::Editor>();
         editor->window().show();

@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace st = dollwick::see_through;
+namespace st = support::see_through;
 
 class SeeThrough : public ::testing::Test {
 protected:

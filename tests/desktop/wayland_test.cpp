@@ -86,7 +86,7 @@ TEST(Wayland, TheWindowNamesItsDesktopEntryAndShowsTheFigureExactlyAtScaleTwo)
     ASSERT_TRUE(failure.empty()) << "the Wayland compositor did not start: " << failure;
 
     test_support::ScratchDirectory scratch;
-    test_support::write_fixture_assets(scratch.path());
+    support::write_fixture_assets(scratch.path());
     scratch.enter();
     const QImage expected = as_shown(dollwick::compose_character(dollwick::default_character_traits()), 2);
 

@@ -48,7 +48,7 @@ TEST(X11Start, TheWindowShowsAtEveryStartWithoutASessionBus)
             auto start = std::make_unique<Start>();
             const std::string failure = start->desktop.start();
             ASSERT_TRUE(failure.empty()) << "the X server did not start: " << failure;
-            test_support::write_fixture_assets(start->folder.path());
+            support::write_fixture_assets(start->folder.path());
             test_support::ChildProcess::EnvironmentChanges environment = start->desktop.client_environment();
             test_support::unwind_slowly_in(environment);
             start->dollwick.start(DOLLWICK_EXECUTABLE, {},
