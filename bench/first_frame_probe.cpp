@@ -1,6 +1,10 @@
-// Starts like Dollwick does and exits as soon as the preview has been painted
-// for the first time, so that a benchmark can time a whole process from its
-// start to its first frame.
+// Dollwick's start-up as far as its first frame: the session bus's head
+// start, the QApplication, the editor and its window shown; it exits as soon
+// as the preview has been painted for the first time, so that a benchmark can
+// time a whole process from its start to its first frame. It leaves out what
+// the program does besides: naming the application and its desktop entry,
+// finding a working folder (it runs in the one it is started in), the
+// handler that closes the window on Ctrl+C, and emptying Temp/ at the end.
 #include <QApplication>
 
 #include "app/editor.h"
