@@ -307,6 +307,19 @@ def wait_for(chromium, test, seconds, what):
 failed_picture_folder = None
 
 
+def click_blonde_spiky(browser, picture, box, rows, where):
+    """Clicks the third hair thumbnail, Blonde (Spiky), in `browser` (Chromium
+    or Firefox), and returns the first screenshot whose figure has yellow
+    hair; `where` names the browser in the failure ("in Firefox ")."""
+    if len(rows[0]) < 3:
+        fail(f"fewer than three hair thumbnails: {rows[0]}")
+    yellow_before = colour_count(picture, box, is_yellow)
+    head = rows[0][2]
+    browser.click((head[0] + head[2]) / 2, (head[1] + head[3]) / 2)
+    return wait_for(browser, lambda p: colour_count(p, blue_box(p) or box, is_yellow) > yellow_before + 200,
+                    CHANGE_SECONDS, f"{where}the click on Blonde (Spiky) left the hair as it was")
+
+
 def fail_with(picture, what):
     if failed_picture_folder:
         picture.save(os.path.join(failed_picture_folder, "failed.png"))
@@ -357,14 +370,7 @@ def main():
         print(f"first frame after {first_frame:.2f} s: the preview {box}, "
               f"thumbnail heads per strip {[len(r) for r in rows]}")
 
-        # A click on the third hair thumbnail, Blonde (Spiky): yellow hair.
-        if len(rows[0]) < 3:
-            fail(f"fewer than three hair thumbnails: {rows[0]}")
-        yellow_before = colour_count(picture, box, is_yellow)
-        head = rows[0][2]
-        chromium.click((head[0] + head[2]) / 2, (head[1] + head[3]) / 2)
-        picture = wait_for(chromium, lambda p: colour_count(p, blue_box(p) or box, is_yellow) > yellow_before + 200,
-                           CHANGE_SECONDS, "the click on Blonde (Spiky) left the hair as it was")
+        picture = click_blonde_spiky(chromium, picture, box, rows, "")
         picture.save(os.path.join(work, "after-click.png"))
         print("a click on Blonde (Spiky) gave the figure yellow hair")
 

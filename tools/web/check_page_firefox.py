@@ -16,7 +16,7 @@ import tempfile
 import time
 
 import check_page
-from check_page import (CHANGE_SECONDS, FIRST_FRAME_SECONDS, HEIGHT, WIDTH, blue_box, colour_count, fail,
+from check_page import (CHANGE_SECONDS, FIRST_FRAME_SECONDS, HEIGHT, WIDTH, blue_box, click_blonde_spiky, fail,
                         is_yellow, save_button, serve, shows_the_window, thumbnail_rows, wait_for)
 from firefox import Firefox
 from png_picture import Picture
@@ -54,13 +54,7 @@ def main():
         print(f"Firefox showed the window after {time.monotonic() - started:.2f} s: the preview {box}, "
               f"thumbnail heads per strip {[len(r) for r in rows]}")
 
-        if len(rows[0]) < 3:
-            fail(f"fewer than three hair thumbnails: {rows[0]}")
-        yellow_before = colour_count(picture, box, is_yellow)
-        head = rows[0][2]
-        firefox.click((head[0] + head[2]) / 2, (head[1] + head[3]) / 2)
-        picture = wait_for(firefox, lambda p: colour_count(p, box, is_yellow) > yellow_before + 200,
-                           CHANGE_SECONDS, "in Firefox the click on Blonde (Spiky) left the hair as it was")
+        picture = click_blonde_spiky(firefox, picture, box, rows, "in Firefox ")
         picture.save(os.path.join(work, "after-click.png"))
         print("in Firefox a click on Blonde (Spiky) gave the figure yellow hair")
 
