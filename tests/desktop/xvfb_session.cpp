@@ -2,13 +2,34 @@
 
 #include <csignal>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
+
+#include "tests/support/emulation.h"
 
 namespace test_support {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// -displayfd: the server picks a free display and writes its number on
+// standard output once it takes clients.
+std::vector<std::string> server_arguments()
+{
+    std::vector<std::string> arguments{"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1000x24"};
+    // Qt's X11 plugin hands the server its pictures in shared memory where
+    // the server offers it, and qemu-user cannot always share that with the
+    // server of this machine (for an s390x program it fails, and the
+    // connection breaks); without the extension the plain requests carry
+    // the same pictures.
+    if (under_emulation()) {
+        arguments.push_back("-extension");
+        arguments.push_back("MIT-SHM");
+    }
+    return arguments;
+}
 
 }  // namespace
 
@@ -24,9 +45,7 @@ std::string XvfbSession::start()
 {
     fs::permissions(runtime_directory_.path(), fs::perms::owner_all, fs::perm_options::replace);
     try {
-        // -displayfd: the server picks a free display and writes its number
-        // on standard output once it takes clients.
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1000x24"});
+        xvfb_.start("Xvfb", server_arguments());
     } catch (const std::system_error& error) {
         return std::string("Xvfb cannot be started (is the xvfb package installed?): ") + error.what();
     }
